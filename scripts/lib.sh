@@ -1,0 +1,46 @@
+# Shared by scripts/run and scripts/test: package lists and set-up steps.
+# shellcheck shell=bash
+
+DIRSCRY_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Debian packages for building and testing the Linux target.
+NATIVE_PACKAGES=(g++ cmake ninja-build pkg-config libssl-dev libdeflate-dev libicu-dev
+                 libxxhash-dev libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pytest)
+# ... and for the Windows target, cross-built and tested under Wine.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+# ... and for the short fuzzing run of the test command.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# ensure_packages PKG...: installs whichever of the packages are missing.
+# As root it runs apt-get (update once, then install); otherwise it prints
+# the one command to run and fails.
+ensure_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages. Install them with:" >&2
+    echo "  sudo apt-get install ${missing[*]}" >&2
+    return 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq || return 1
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || return 1
+}
+
+build_preset() {
+  local preset=$1 log="$DIRSCRY_ROOT/build/$preset-build.log"
+  mkdir -p "$DIRSCRY_ROOT/build"
+  if [ ! -f "$DIRSCRY_ROOT/build/$preset/build.ninja" ]; then
+    cmake --preset "$preset" -S "$DIRSCRY_ROOT" >"$log" 2>&1 || { cat "$log" >&2; return 1; }
+  fi
+  cmake --build --preset "$preset" -j "$(nproc)" >"$log" 2>&1 || { tail -n 80 "$log" >&2; return 1; }
+}
+
+# The Windows tests share one Wine prefix and one Wine server under build/.
+wine_env() {
+  export WINEPREFIX="$DIRSCRY_ROOT/build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The operating-system services the program uses, in its own vocabulary
+// (UTF-8 strings, day-number date-times, attribute bits, 16-colour pairs).
+// Each service area has its own header here and one implementation per
+// target in posix/ and windows/; nothing outside this folder includes a
+// system header.
+#include "platform/date_time.h"
