@@ -1,0 +1,17 @@
+#pragma once
+// The enumerations of the program's settings, shared by the parameters, the
+// option parsers and the ordering of results.
+#include <cstdint>
+
+enum TLimitMode : std::int32_t { lmNone, lmFirst, lmLast };
+
+enum TSortBy : std::int32_t {
+  sbNone,
+  sbName,
+  sbSize,
+  sbCreationTime,
+  sbLastWriteTime,
+  sbLastAccessTime
+};
+
+enum TSortDirection : std::int32_t { sdAscending, sdDescending };
