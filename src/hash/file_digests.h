@@ -1,0 +1,25 @@
+#pragma once
+// Every checksum and digest the listing asks for, from one pass over the file:
+// each block read feeds all requested algorithms, so a file is read once
+// however many columns are shown.
+#include <cstdint>
+#include <string>
+
+struct TFileDigests {
+  // Each Ok flag is false when that value could not be computed (the file
+  // cannot be opened, is not a regular file, or could not be read to its end);
+  // a CRC of 0 with Crc32Ok set is the real checksum of, e.g., an empty file.
+  bool Crc32Ok = false;
+  std::uint32_t Crc32 = 0;
+  bool Md5Ok = false;
+  std::string Md5;  // upper-case hexadecimal when ok
+  bool Sha1Ok = false;
+  std::string Sha1;
+  bool Sha256Ok = false;
+  std::string Sha256;
+};
+
+// Computes the requested values of one file; never raises. Values not asked
+// for stay unset (Ok false, empty text).
+TFileDigests GetFileDigests(const std::string& fileName, bool crc32, bool md5, bool sha1,
+                            bool sha256);
