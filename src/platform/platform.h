@@ -5,3 +5,4 @@
 // target in posix/ and windows/; nothing outside this folder includes a
 // system header.
 #include "platform/date_time.h"
+#include "platform/command_line.h"
