@@ -6,3 +6,6 @@
 // system header.
 #include "platform/date_time.h"
 #include "platform/command_line.h"
+#include "platform/process.h"
+#include "platform/clock.h"
+#include "platform/collation.h"
