@@ -1,0 +1,46 @@
+#pragma once
+// The application: its life cycle (Init, Run, Done), the option table, the
+// processing of the parsed options, the early endings (help, banner,
+// errors), the directory list from PATH and the list-dirs action.
+#include <string>
+
+#include "app/app_params.h"
+#include "framework/console_app.h"
+
+class TApp : public TVXConsoleApp {
+ public:
+  TApp();
+
+  TAppParams AppParams;
+
+  // Stores the application information, switches the output to UTF-8,
+  // creates the two lists and sets the parameter defaults.
+  void Init();
+  // Registers the options, parses, processes the options and, unless the
+  // run was ended there, lists the directories (-ld) or searches.
+  void Run();
+  // Releases Masks and Dirs; a second call does nothing.
+  void Done();
+
+  // Configures the parser, registers every option and builds ExtraInfo.
+  void RegisterOptions();
+  // Ends the run early (help, versions, web pages, errors) or fills
+  // AppParams and collects the masks.
+  void ProcessOptions();
+  // The search run: builds the directory list (BuildDirList), searches,
+  // orders, limits and displays the results with summary and error list.
+  void PerformMainAction();
+  // Fills Dirs from PATH (and, with -c, the current directory first), each
+  // with a trailing delimiter, duplicates removed.
+  void BuildDirList();
+  // The -ld action: PATH's directories, numbered, sorted and coloured.
+  void ListPathDirs();
+
+  // Banner, usage, options and examples; then the exit code and Terminate.
+  void DisplayHelpAndExit(int exitCode);
+  // The message (error colours for codes 1 and 2, plain otherwise), the
+  // usage and the short hint; then the exit code and Terminate.
+  void DisplayErrorAndExit(const std::string& message, int exitCode);
+  // The banner; then the exit code and Terminate.
+  void DisplayBannerAndExit(int exitCode);
+};

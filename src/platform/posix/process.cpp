@@ -1,0 +1,73 @@
+#include "platform/process.h"
+
+#include "platform/command_line.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+extern char** environ;
+
+namespace platform {
+
+std::string GetEnvVar(std::string_view name) {
+  if (name.empty() || environ == nullptr) return {};
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string_view item(*entry);
+    if (item.size() > name.size() && item[name.size()] == '=' &&
+        item.substr(0, name.size()) == name)
+      return std::string(item.substr(name.size() + 1));
+  }
+  return {};
+}
+
+char PathListSeparator() { return ':'; }
+
+std::string GetCurrentDir() {
+  std::vector<char> buffer(4096);
+  for (;;) {
+    if (::getcwd(buffer.data(), buffer.size()) != nullptr) return std::string(buffer.data());
+    if (errno != ERANGE || buffer.size() > (1u << 20)) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::string GetSystemDir() { return "/usr"; }
+
+std::string GetOwnExePath() {
+  std::vector<char> buffer(4096);
+  for (;;) {
+    ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) break;
+    if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), n);
+    if (buffer.size() > (1u << 20)) break;
+    buffer.resize(buffer.size() * 2);
+  }
+  // No /proc: the name the program was started by is the best we have.
+  const std::vector<std::string> args = GetRuntimeArguments();
+  return args.empty() ? std::string() : args.front();
+}
+
+void OpenWebPage(const std::string& address) {
+  // The address goes to xdg-open as its one argument: no shell ever sees it.
+  char program[] = "xdg-open";
+  std::vector<char> arg(address.begin(), address.end());
+  arg.push_back('\0');
+  char* argv[] = {program, arg.data(), nullptr};
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return;
+  // Waiting keeps the opener's own messages ahead of our shell prompt; its
+  // exit status is not our concern.
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+const char* OSShortName() { return "Linux"; }
+const char* OSName() { return "Linux"; }
+
+}  // namespace platform

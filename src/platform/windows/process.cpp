@@ -1,0 +1,82 @@
+#include "platform/process.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <vector>
+
+#include "platform/windows/wide_string.h"
+
+namespace platform {
+
+namespace {
+
+// Environment names compare as the system compares them: ordinal, ignoring case.
+bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b) {
+  return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+std::string GetEnvVar(std::string_view name) {
+  if (name.empty()) return {};
+  const std::wstring wanted = win::ToWide(name);
+  // The wide block, so that non-ASCII values arrive intact whatever the
+  // ANSI code page is.
+  wchar_t* block = ::GetEnvironmentStringsW();
+  if (block == nullptr) return {};
+  std::string result;
+  for (const wchar_t* entry = block; *entry != L'\0';) {
+    std::wstring_view item(entry);
+    // Names may begin with "=" (the per-drive directories); the name ends at
+    // the first "=" after its first character.
+    std::size_t eq = item.find(L'=', 1);
+    if (eq != std::wstring_view::npos && SameNameIgnoringCase(item.substr(0, eq), wanted)) {
+      result = win::FromWide(item.substr(eq + 1));
+      break;
+    }
+    entry += item.size() + 1;
+  }
+  ::FreeEnvironmentStringsW(block);
+  return result;
+}
+
+char PathListSeparator() { return ';'; }
+
+std::string GetCurrentDir() {
+  DWORD size = ::GetCurrentDirectoryW(0, nullptr);
+  if (size == 0) return {};
+  std::vector<wchar_t> buffer(size + 1);
+  DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+  if (n == 0 || n >= buffer.size()) return {};
+  return win::FromWide(std::wstring_view(buffer.data(), n));
+}
+
+std::string GetSystemDir() {
+  wchar_t buffer[MAX_PATH + 1] = {};
+  UINT n = ::GetWindowsDirectoryW(buffer, MAX_PATH);
+  if (n == 0 || n > MAX_PATH) return {};
+  return win::FromWide(std::wstring_view(buffer, n));
+}
+
+std::string GetOwnExePath() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) return win::FromWide(std::wstring_view(buffer.data(), n));
+    if (buffer.size() >= 32768) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+void OpenWebPage(const std::string& address) {
+  const std::wstring target = win::ToWide(address);
+  ::ShellExecuteW(nullptr, L"open", target.c_str(), L"", L"", SW_SHOW);
+}
+
+const char* OSShortName() { return "Win"; }
+const char* OSName() { return "Windows"; }
+
+}  // namespace platform
