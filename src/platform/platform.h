@@ -9,3 +9,4 @@
 #include "platform/process.h"
 #include "platform/clock.h"
 #include "platform/collation.h"
+#include "platform/console.h"
