@@ -10,3 +10,4 @@
 #include "platform/clock.h"
 #include "platform/collation.h"
 #include "platform/console.h"
+#include "platform/filesystem.h"

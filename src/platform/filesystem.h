@@ -1,0 +1,131 @@
+#pragma once
+// File-system services for the search: directory enumeration, attribute bits,
+// file times in local time, sizes read without opening a file's data, full
+// path names and existence tests.
+//
+// Windows reports all of this itself. Linux builds the same vocabulary from
+// statx: 0x10 directory (following symbolic links), 0x400 symbolic link,
+// 0x2 hidden (name begins with '.'), 0x1 read-only (no write permission bit),
+// 0x800 / 0x4000 from the compressed / encrypted statx attributes, 0x80 when
+// none of these applies. A symbolic link exists, and has attributes and times,
+// in its own right (a dangling one too); its size follows it. The creation
+// time is the birth time where the file system records one, else the
+// status-change time. No call here opens a file for its data, so a FIFO or a
+// device never blocks a listing.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/date_time.h"
+
+namespace platform {
+
+// Attribute bits, numbered as Windows numbers them.
+inline constexpr std::int32_t kFileAttrReadOnly = 0x1;
+inline constexpr std::int32_t kFileAttrHidden = 0x2;
+inline constexpr std::int32_t kFileAttrSystem = 0x4;
+inline constexpr std::int32_t kFileAttrDirectory = 0x10;
+inline constexpr std::int32_t kFileAttrArchive = 0x20;
+inline constexpr std::int32_t kFileAttrNormal = 0x80;
+inline constexpr std::int32_t kFileAttrReparsePoint = 0x400;
+inline constexpr std::int32_t kFileAttrCompressed = 0x800;
+inline constexpr std::int32_t kFileAttrEncrypted = 0x4000;
+
+// The directory separator: '\' on Windows, '/' on Linux.
+char PathDelimiter();
+
+// What turns a path into its long form: "\\?\" on Windows; empty on Linux,
+// where the long form of a path is the path itself.
+std::string_view LongPathPrefix();
+
+// Whether two found names that differ only in letter case name the same file:
+// true on Windows, false on Linux.
+bool FileNamesIgnoreCase();
+
+// The three times of a file, local time.
+struct FileTimes {
+  TDateTime Creation = 0;
+  TDateTime LastAccess = 0;
+  TDateTime LastWrite = 0;
+};
+
+// One entry of a directory listing.
+struct DirEntry {
+  std::string Name;  // Windows: the long name as UTF-8; Linux: the bytes as stored
+  // Attribute bits. Windows delivers all of them with the entry. Linux knows
+  // only what the entry type tells: kFileAttrDirectory and
+  // kFileAttrReparsePoint, and nothing else, once KindPending is false.
+  std::int32_t Attrs = 0;
+  // Linux: whether the entry is a directory is not known yet (a symbolic link
+  // whose target decides, or a file system that reports no entry types).
+  // ResolveEntryKind settles it with one statx, so entries that no mask
+  // matches cost no metadata call.
+  bool KindPending = false;
+};
+
+// Settles the directory bit of an entry of directory `dir` (the path the
+// listing was started with). Does nothing when the kind is already known.
+void ResolveEntryKind(const std::string& dir, DirEntry& entry);
+
+// Lists every entry of one directory, hidden and system ones included, in
+// the order the system delivers them: FindFirstFileW of dir\* on Windows,
+// opendir/readdir on Linux (with "." and ".."). The directory is given without
+// the trailing separator and wildcard.
+class DirectoryListing {
+ public:
+  explicit DirectoryListing(const std::string& dir);
+  ~DirectoryListing();
+  DirectoryListing(const DirectoryListing&) = delete;
+  DirectoryListing& operator=(const DirectoryListing&) = delete;
+
+  // False when the listing could not be started (missing directory, a file,
+  // no access, a symbolic-link loop): there is nothing to list.
+  bool IsOpen() const;
+  // Fills entry with the next entry; false when there is none left.
+  bool Next(DirEntry& entry);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// An existing entry that is not a directory. A symbolic link counts by itself
+// (a dangling one too); one that leads to a directory is a directory.
+bool FileExists(const std::string& name);
+
+// An existing directory, following symbolic links.
+bool DirectoryExists(const std::string& name);
+
+// The attribute bits of name, or -1 when they cannot be read.
+std::int32_t GetFileAttrs(const std::string& name);
+
+// The size in bytes, following symbolic links, without opening the data:
+// statx on Linux; on Windows a handle with no data access that shares read,
+// write and delete. -1 when it cannot be read (a dangling link, no access).
+std::int64_t GetFileSizeNoOpen(const std::string& name);
+
+// The creation, last-access and last-write times of the entry named exactly
+// `name` (never a wildcard pattern on Linux), local time, milliseconds
+// included. False when there is no such entry; times is then untouched.
+bool GetEntryTimes(const std::string& name, FileTimes& times);
+
+// What the file-information record needs, from as few calls as the target
+// allows: one statx on Linux, a second one for a symbolic link's target.
+struct FileStatus {
+  std::int32_t Attrs = -1;   // -1: not readable
+  std::int64_t Size = -1;    // -1: not readable
+  bool HasTimes = false;
+  FileTimes Times;
+};
+
+// Fills status for name; false (status untouched) when name is not an existing
+// file in the sense of FileExists.
+bool QueryFileStatus(const std::string& name, FileStatus& status);
+
+// name made absolute against the current directory: GetFullPathNameW on
+// Windows; on Linux lexically, with "." and ".." folded and symbolic links
+// left unresolved.
+std::string ExpandFileName(const std::string& name);
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// TVXFileSearcher: finds the files matching each input's masks in each input's
+// directory, keeping the results grouped by input, then by mask, then in the
+// order of the directory listing. It can stop after a number of files and can
+// gather size and times for every result.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/date_time.h"
+#include "support/str_list.h"
+
+enum TResultInfoMode : std::int32_t { rimNone = 0, rimFileInfo = 1 };
+
+// One found file.
+struct TFSResultItem {
+  std::string FileName;  // full path, plain form (no long-path prefix)
+  std::int64_t FileSize = 0;
+  TDateTime LastWriteTime = 0;
+  TDateTime LastAccessTime = 0;
+  TDateTime CreationTime = 0;
+  bool HasInfo = false;  // the information step ran for this item
+};
+
+// One input: a directory with its masks and depth. Results are keyed by their
+// position, so the vector's order is the map order.
+struct TFSItem {
+  std::string Dir;                 // exactly as passed to AddInput
+  std::uint16_t RecurseDepth = 0;  // subdirectory levels below Dir (0: Dir only)
+  std::vector<std::string> Masks;  // in the order given
+  std::vector<TFSResultItem> Results;
+};
+
+class TVXFileSearcher {
+ public:
+  TVXFileSearcher();
+  virtual ~TVXFileSearcher();
+  TVXFileSearcher(const TVXFileSearcher&) = delete;
+  TVXFileSearcher& operator=(const TVXFileSearcher&) = delete;
+
+  // 0: no limit; otherwise the search stops once this many files are stored
+  // (across all inputs). A negative limit lets no file through.
+  std::int32_t FileCountLimit = 0;
+  // rimNone: names only; rimFileInfo: size and times read for each result.
+  TResultInfoMode ResultInfoMode = rimNone;
+
+  // Adds an input as given (no trimming or checks); returns its index.
+  std::int32_t AddInput(const std::string& Dir, const std::vector<std::string>& Masks,
+                        std::uint16_t RecurseDepth);
+
+  // Searches every input and appends to its results. Inputs whose directory
+  // is blank or not an existing directory, and blank masks, are skipped. An
+  // invalid mask raises EConvertError; results stored until then stay.
+  void Search();
+
+  // Clears List, then adds every result's file name: inputs in order, each
+  // input's results in order.
+  void GetResults(TVXStrList& List) const;
+
+  // Drops every input and result and resets both settings.
+  void Clear();
+
+  const std::vector<TFSItem>& Items() const { return Items_; }
+
+ private:
+  std::vector<TFSItem> Items_;
+};
