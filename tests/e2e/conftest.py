@@ -1,0 +1,224 @@
+"""Whole-program tests: run the real dirscry binary on the current target.
+
+CTest runs every ``test_*.py`` file here once per build tree (see
+CMakeLists.txt): natively against ``build/native/dirscry`` and, in the Windows
+tree, against ``build/windows/dirscry.exe`` under Wine. By hand::
+
+    python3 -m pytest tests/e2e                     # build/native/dirscry
+    DIRSCRY_EXE=build/windows/dirscry.exe DIRSCRY_TARGET=windows \\
+      DIRSCRY_LAUNCHER=build/windows/tests/e2e/wine_launcher.exe python3 -m pytest tests/e2e
+
+A test takes the ``dirscry`` fixture (one ``Target``) and usually pytest's
+``tmp_path``::
+
+    def test_finds_exe(dirscry, tmp_path):
+        tree = dirscry.make_tree(tmp_path, {"bin/a.exe": b"MZ", "bin/b.txt": "text", "empty/": None})
+        r = dirscry.run(["*.exe", "-n"], path=[tree / "bin", tree / "empty"], cwd=tree)
+        assert r.code == 0
+        assert r.lines == ["1. " + dirscry.path(tree / "bin" / "a.exe")]   # whatever the output is
+
+``run(args, path=None, cwd=None, env=None, raw=None, timeout=60)`` returns a
+``Result`` with ``code`` (exit status), ``out`` (stdout bytes exactly as
+written), ``text`` (decoded UTF-8, CR LF turned into LF) and ``lines``.
+
+* ``args`` is the argument list as the Linux program receives it (after the
+  shell removed its quotes). On Windows it is joined into one command line;
+  an argument holding blanks is put in double quotes (``-x=a b`` becomes
+  ``-x="a b"``), as a user would type it there. ``raw`` instead gives the
+  exact text after the program name on Windows (and is split at blanks on
+  Linux, quotes kept) for tests of the Windows splitting itself.
+* ``path``: ``None`` leaves PATH unset; a list of entries (``Path`` objects are
+  turned into the target's spelling, strings are used as they are, so ``""``
+  is an empty piece) joined with the target's list separator; a string is
+  the whole PATH value as is.
+* ``cwd``: the current directory (a host path; Wine reaches it through Z:).
+* ``env``: extra environment variables for the native program.
+
+``run_tty(...)`` (same arguments, Linux only; it skips the test elsewhere)
+runs the program with standard output on a pseudo-terminal, so colours come
+out as SGR sequences in ``out``; the terminal does no newline translation.
+
+Other helpers on the fixture: ``path(p)`` spells a host path for the target
+(``Z:\\...`` on Windows), ``path_dir(p)`` the same with a trailing delimiter,
+``sep`` (PATH separator), ``dirsep``, ``exe_name``, ``is_windows``,
+``make_tree(root, files)`` (a dict of relative paths to ``bytes``/``str``
+contents; a key ending in "/" with value ``None`` makes a directory).
+"""
+
+from __future__ import annotations
+
+import dataclasses
+import os
+import pathlib
+import pty
+import select
+import shlex
+import subprocess
+import termios
+from typing import Iterable, Mapping, Optional, Sequence, Union
+
+import pytest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+PathEntry = Union[str, os.PathLike]
+Arg = Union[str, bytes]
+
+
+@dataclasses.dataclass
+class Result:
+    code: int
+    out: bytes
+
+    @property
+    def text(self) -> str:
+        return self.out.decode("utf-8", errors="surrogateescape").replace("\r\n", "\n")
+
+    @property
+    def lines(self) -> list[str]:
+        text = self.text
+        if text.endswith("\n"):
+            text = text[:-1]
+        return text.split("\n") if text else []
+
+
+def _win_quote(arg: str) -> str:
+    if arg and not any(c in arg for c in " \t"):
+        return arg
+    if arg[:1] in ("-", "/") and "=" in arg:
+        name, value = arg.split("=", 1)
+        return f'{name}="{value}"'
+    return f'"{arg}"'
+
+
+class Target:
+    def __init__(self) -> None:
+        self.name = os.environ.get("DIRSCRY_TARGET", "native")
+        self.is_windows = self.name == "windows"
+        default = ROOT / "build" / self.name / ("dirscry.exe" if self.is_windows else "dirscry")
+        self.exe = pathlib.Path(os.environ.get("DIRSCRY_EXE", default)).resolve()
+        self.exe_name = self.exe.name
+        self.sep = ";" if self.is_windows else ":"
+        self.dirsep = "\\" if self.is_windows else "/"
+        if self.is_windows:
+            self.launcher = pathlib.Path(os.environ["DIRSCRY_LAUNCHER"]).resolve()
+            self.wine_run = pathlib.Path(os.environ.get("DIRSCRY_WINE_RUN", ROOT / "cmake" / "wine-run"))
+
+    # --- paths -----------------------------------------------------------
+    def path(self, p: PathEntry) -> str:
+        s = os.fspath(p)
+        if self.is_windows:
+            return "Z:" + s.replace("/", "\\")
+        return s
+
+    def path_dir(self, p: PathEntry) -> str:
+        s = self.path(p)
+        return s if s.endswith(("/", "\\")) else s + self.dirsep
+
+    def path_value(self, path: Union[None, str, Iterable[PathEntry]]) -> Optional[str]:
+        if path is None or isinstance(path, str):
+            return path
+        return self.sep.join(e if isinstance(e, str) else self.path(e) for e in path)
+
+    @staticmethod
+    def make_tree(root: PathEntry, files: Mapping[str, Union[bytes, str, None]]) -> pathlib.Path:
+        root = pathlib.Path(root)
+        for rel, content in files.items():
+            target = root / rel
+            if rel.endswith("/") or content is None:
+                target.mkdir(parents=True, exist_ok=True)
+                continue
+            target.parent.mkdir(parents=True, exist_ok=True)
+            if isinstance(content, str):
+                content = content.encode("utf-8")
+            target.write_bytes(content)
+        return root
+
+    # --- running -----------------------------------------------------------
+    def _native_command(self, args: Sequence[Arg], raw: Optional[str]) -> list:
+        if raw is not None:
+            args = shlex.split(raw, posix=False)
+        return [os.fspath(self.exe), *args]
+
+    def _native_env(self, path, env) -> dict:
+        environ = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "DIRSCRY_"))}
+        environ.pop("PATH", None)
+        environ["LANG"] = "C.UTF-8"
+        value = self.path_value(path)
+        if value is not None:
+            environ["PATH"] = value
+        environ.update(env or {})
+        return environ
+
+    def _windows_command(self, args: Sequence[Arg], path, raw: Optional[str]) -> tuple[list, dict]:
+        if raw is None:
+            for a in args:
+                if isinstance(a, bytes):
+                    pytest.skip("byte arguments exist only on Linux")
+            raw = " ".join(_win_quote(a) for a in args)
+        exe = self.path(self.exe)
+        cmdline = f'"{exe}"' + (" " + raw if raw else "")
+        environ = {k: v for k, v in os.environ.items() if not k.startswith(("LC_",))}
+        environ.update({
+            "LANG": "C.UTF-8",
+            "DIRSCRY_E2E_EXE": exe,
+            "DIRSCRY_E2E_CMDLINE": cmdline,
+        })
+        environ.pop("DIRSCRY_E2E_PATH", None)
+        value = self.path_value(path)
+        if value is not None:
+            environ["DIRSCRY_E2E_PATH"] = "x" + value
+        return [os.fspath(self.wine_run), os.fspath(self.launcher)], environ
+
+    def run(self, args: Sequence[Arg] = (), *, path=None, cwd: Optional[PathEntry] = None,
+            env: Optional[Mapping[str, str]] = None, raw: Optional[str] = None,
+            timeout: float = 60) -> Result:
+        if self.is_windows:
+            command, environ = self._windows_command(args, path, raw)
+        else:
+            command, environ = self._native_command(args, raw), self._native_env(path, env)
+        done = subprocess.run(command, cwd=cwd, env=environ, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+        return Result(done.returncode, done.stdout)
+
+    def run_tty(self, args: Sequence[Arg] = (), *, path=None, cwd: Optional[PathEntry] = None,
+                env: Optional[Mapping[str, str]] = None, raw: Optional[str] = None,
+                timeout: float = 60) -> Result:
+        if self.is_windows:
+            pytest.skip("standard output is never a console under Wine")
+        master, slave = pty.openpty()
+        attrs = termios.tcgetattr(slave)
+        attrs[1] &= ~termios.OPOST  # bytes exactly as written: no LF -> CR LF
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        try:
+            proc = subprocess.Popen(self._native_command(args, raw), cwd=cwd,
+                                    env=self._native_env(path, env), stdin=subprocess.DEVNULL,
+                                    stdout=slave, stderr=subprocess.DEVNULL)
+        finally:
+            os.close(slave)
+        chunks = []
+        try:
+            while True:
+                ready, _, _ = select.select([master], [], [], timeout)
+                if not ready:
+                    proc.kill()
+                    raise TimeoutError("the program wrote nothing for %s s" % timeout)
+                try:
+                    data = os.read(master, 65536)
+                except OSError:  # EIO: the terminal's other side is closed
+                    break
+                if not data:
+                    break
+                chunks.append(data)
+        finally:
+            os.close(master)
+        proc.wait(timeout=timeout)
+        return Result(proc.returncode, b"".join(chunks))
+
+
+@pytest.fixture(scope="session")
+def dirscry() -> Target:
+    target = Target()
+    if not target.exe.exists():
+        pytest.fail(f"no program at {target.exe}: build it first")
+    return target

@@ -1,0 +1,49 @@
+/* Test helper for the Windows build under Wine: starts the program with an
+ * exact command line and PATH, neither of which Wine lets a Unix caller set
+ * directly (Wine quotes argv its own way and takes PATH from its registry).
+ *
+ *   DIRSCRY_E2E_EXE      the program, as a Windows path
+ *   DIRSCRY_E2E_CMDLINE  the whole command line, program name first
+ *   DIRSCRY_E2E_PATH     "x" followed by the PATH value; absent: PATH unset
+ *
+ * The program inherits the standard handles; its exit code is returned. */
+#include <windows.h>
+#include <stdlib.h>
+
+static wchar_t* get_env(const wchar_t* name) {
+  DWORD n = GetEnvironmentVariableW(name, NULL, 0);
+  if (n == 0) return NULL;
+  wchar_t* value = malloc((n + 1) * sizeof(wchar_t));
+  if (value == NULL) return NULL;
+  DWORD got = GetEnvironmentVariableW(name, value, n + 1);
+  value[got] = L'\0';
+  return value;
+}
+
+int main(void) {
+  wchar_t* exe = get_env(L"DIRSCRY_E2E_EXE");
+  wchar_t* cmdline = get_env(L"DIRSCRY_E2E_CMDLINE");
+  wchar_t* path = get_env(L"DIRSCRY_E2E_PATH");
+  if (exe == NULL || cmdline == NULL) return 125;
+  SetEnvironmentVariableW(L"PATH", (path != NULL && path[0] == L'x') ? path + 1 : NULL);
+  SetEnvironmentVariableW(L"DIRSCRY_E2E_EXE", NULL);
+  SetEnvironmentVariableW(L"DIRSCRY_E2E_CMDLINE", NULL);
+  SetEnvironmentVariableW(L"DIRSCRY_E2E_PATH", NULL);
+
+  STARTUPINFOW si;
+  PROCESS_INFORMATION pi;
+  ZeroMemory(&si, sizeof si);
+  ZeroMemory(&pi, sizeof pi);
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  if (!CreateProcessW(exe, cmdline, NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) return 126;
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD code = 127;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return (int)code;
+}
