@@ -1,0 +1,33 @@
+#include "app/date_time_format.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms) {
+  return platform::EncodeDateTime({y, mo, d, h, mi, s, ms});
+}
+
+}  // namespace
+
+TEST(DateTimeToStrEx, ReplacesEveryToken) {
+  const TDateTime t = At(2018, 3, 19, 14, 5, 9, 7);
+  const struct {
+    const char* pattern;
+    const char* expected;
+  } cases[] = {
+      {"$Y-$M-$D $H:$MIN:$S", "2018-03-19 14:05:09"},
+      {"$MS", "007"},
+      {"$m/$d/$y", "03/19/2018"},               // tokens ignore letter case
+      {"$Y-$M-$D - $H:$MIN:$S", "2018-03-19 - 14:05:09"},
+      {"no tokens here", "no tokens here"},
+      {"$D$D", "1919"},
+      {"[$MIN$MS$M]", "[0500703]"},              // $MIN and $MS go before $M
+  };
+  for (const auto& c : cases) EXPECT_EQ(DateTimeToStrEx(t, c.pattern), c.expected) << c.pattern;
+}
+
+TEST(DateTimeToStrEx, WritesTheYearWithoutPadding) {
+  EXPECT_EQ(DateTimeToStrEx(At(987, 1, 2, 3, 4, 5, 6), "$Y.$M.$D $H:$MIN:$S.$MS"),
+            "987.01.02 03:04:05.006");
+}

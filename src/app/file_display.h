@@ -1,0 +1,45 @@
+#pragma once
+// One listing line per found file: the requested columns, the error flag and
+// the logged reasons when a column cannot be filled.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/file_results.h"
+#include "platform/date_time.h"
+#include "support/simple_logger.h"
+
+struct TDisplayParams {
+  std::string ListSeparator;
+  std::string DateTimeSeparator;
+  bool ShowFileNumbers = false;
+  bool ShowFileSizeBytes = false;
+  bool ShowFileSize = false;
+  bool ShowFileAttrs = false;
+  bool ShowFileCreationTime = false;
+  bool ShowFileLastWriteTime = false;
+  bool ShowFileLastAccessTime = false;
+  bool CalcCrc32 = false;
+  bool CalcMd5 = false;
+  bool CalcSha1 = false;
+  bool CalcSha2 = false;
+};
+
+// The line of one file: number, size in bytes, human-readable size, the three
+// times, attributes, CRC32, MD5, SHA-1, SHA-256 (each requested column followed
+// by the list separator), then the full path. Error is set when a requested
+// column could not be filled; each reason is added to Logger. The digests are
+// computed, and their failures logged, before the other columns.
+std::string GetFileInfoStr(const TFileExtInfo& Info, std::int32_t Number, std::int32_t SizeWidth,
+                           const TDisplayParams& Params, TVXSimpleLogger& Logger, bool& Error);
+
+// One date column, list separator included; placeholders for a date-time of 0.
+std::string GetDateTimeStr(TDateTime Value, std::string_view DateTimeSeparator,
+                           std::string_view ListSeparator);
+
+// The type tests by extension (letter case ignored).
+bool IsExeFile(std::string_view FileName);
+bool IsDllFile(std::string_view FileName);
+bool IsBatFile(std::string_view FileName);
+bool IsCmdFile(std::string_view FileName);
+bool IsBplFile(std::string_view FileName);

@@ -1,0 +1,105 @@
+#include "app/result_output.h"
+
+#include "app/file_display.h"
+#include "console/color_parser.h"
+#include "console/output.h"
+#include "support/strings.h"
+#include "support/time_logger.h"
+#include "versioninfo/version_info_str.h"
+
+namespace {
+
+TDisplayParams DisplayParamsOf(const TAppParams& p) {
+  TDisplayParams d;
+  d.ListSeparator = p.ListSeparator;
+  d.DateTimeSeparator = p.DateTimeSeparator;
+  d.ShowFileNumbers = p.ShowFileNumbers;
+  d.ShowFileSizeBytes = p.ShowFileSizeBytes;
+  d.ShowFileSize = p.ShowFileSize;
+  d.ShowFileAttrs = p.ShowFileAttrs;
+  d.ShowFileCreationTime = p.ShowFileCreationTime;
+  d.ShowFileLastWriteTime = p.ShowFileLastWriteTime;
+  d.ShowFileLastAccessTime = p.ShowFileLastAccessTime;
+  d.CalcCrc32 = p.CalcCrc32;
+  d.CalcMd5 = p.CalcMd5;
+  d.CalcSha1 = p.CalcSha1;
+  d.CalcSha2 = p.CalcSha2;
+  return d;
+}
+
+// The colours of a line without errors: the first enabled type that matches.
+TConsoleColors TypeColors(const std::string& fileName, const TAppParams& p) {
+  if (p.HighlightExe && IsExeFile(fileName)) return p.ExeColors;
+  if (p.HighlightDll && IsDllFile(fileName)) return p.DllColors;
+  if (p.HighlightBat && IsBatFile(fileName)) return p.BatColors;
+  if (p.HighlightCmd && IsCmdFile(fileName)) return p.CmdColors;
+  if (p.HighlightBpl && IsBplFile(fileName)) return p.BplColors;
+  return TConsoleColors{NoColor, NoColor};
+}
+
+}  // namespace
+
+TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
+                           std::int32_t SizeWidth, const TAppParams& Params,
+                           TConsoleColors ErrorColors, TVXSimpleLogger& Logger) {
+  const TDisplayParams display = DisplayParamsOf(Params);
+  TConColorParser parser;
+  parser.CaseSensitive = Params.HighlightStrCaseSensitive;
+  parser.AddHighlightedText(Params.HighlightStr, Params.HighlightStrColors);
+  parser.AddHighlightedText(Params.HighlightStr2, Params.HighlightStr2Colors);
+
+  TShownTotals totals;
+  const std::size_t first = FirstShown > 1 ? static_cast<std::size_t>(FirstShown - 1) : 0;
+  for (std::size_t i = first; i < Files.size(); ++i) {
+    const TFileExtInfo& info = Files[i];
+    ++totals.FileCount;
+    if (info.Size >= 0) totals.TotalSize += info.Size;
+    bool error = false;
+    const std::string line = GetFileInfoStr(info, static_cast<std::int32_t>(totals.FileCount),
+                                            SizeWidth, display, Logger, error);
+    parser.ClearSegments();
+    parser.Text = line;
+    parser.SetDefaultColors(error ? ErrorColors : TypeColors(info.FileName, Params));
+    parser.Parse();
+    parser.WriteSegments();
+    Output().WriteLn();
+
+    if (Params.ShowVersionInfo) {
+      const std::string block = GetVersionInfoStr(info.FileName);
+      if (!block.empty()) {
+        parser.ClearSegments();
+        parser.SetDefaultColors(NoColor, NoColor);
+        parser.Text = RepairSignBytes(block);
+        parser.Parse();
+        parser.WriteSegments();
+        Output().WriteLn();
+      }
+    }
+  }
+  return totals;
+}
+
+void WriteSummary(const TShownTotals& Totals) {
+  Output().WriteLn("Files: " + FormatThousands(Totals.FileCount));
+  Output().WriteLn("Total size: " + FormatThousands(Totals.TotalSize) + " bytes  [" +
+                   FormatFileSize(Totals.TotalSize, " bytes") + "]");
+  StopGlobalTimer();
+  Output().WriteLn("Elapsed time: " + GlobalElapsedTimeStr());
+}
+
+void WriteErrorList(const TVXSimpleLogger& Logger, TConsoleColors ErrorColors) {
+  WriteColoredTextLn("Errors: " + FormatThousands(Logger.ErrorCount()), ErrorColors);
+  std::int32_t number = 0;
+  for (std::int32_t i = 0; i < Logger.Count(); ++i) {
+    const TLogItem item = Logger.GetItem(i);
+    if (!TVXSimpleLogger::IsError(item)) continue;
+    ++number;
+    std::string line(1, ' ');
+    line += PadLeft(FormatThousands(number), 3);
+    line += ". [";
+    line += item.Context;
+    line += "] ";
+    line += item.Text;
+    WriteTaggedTextLn(line);
+  }
+}

@@ -1,0 +1,58 @@
+// The search run: masks and directories in, the listing, summary and error
+// list out.
+#include <memory>
+
+#include "app/app.h"
+#include "app/result_output.h"
+#include "console/output.h"
+#include "framework/exit_code.h"
+#include "platform/filesystem.h"
+#include "search/dir_listing.h"
+#include "search/file_searcher.h"
+#include "support/strings.h"
+#include "support/time_logger.h"
+
+void TApp::PerformMainAction() {
+  TAppParams& p = AppParams;
+  StartGlobalTimer();
+  p.Masks->RemoveDuplicates(p.CaseSensitive);
+  const std::vector<std::string> masks = p.Masks->ToArray();
+  BuildDirList();
+
+  TFileInfoArray files;
+  {
+    TVXStrList names;
+    TVXFileSearcher searcher;
+    for (std::int32_t i = 0; i < p.Dirs->Count(); ++i)
+      searcher.AddInput(Trim(p.Dirs->GetItems(i)), masks, 0);
+    MasksCaseSensitive = p.CaseSensitive;
+    if (p.LimitMode == lmFirst && p.LimitCount > 0) searcher.FileCountLimit = p.LimitCount;
+    searcher.ResultInfoMode = rimNone;
+    searcher.Search();
+    searcher.GetResults(names);
+    searcher.Clear();
+    if (p.SortBy == sbName) names.Sort(p.CaseSensitive, p.SortDirection == sdDescending ? 1 : 0);
+    // A file found by two masks is listed once. Names are compared the way
+    // the file system compares them: on a case-sensitive one "Tool" and
+    // "tool" are two files.
+    names.RemoveDuplicates(!platform::FileNamesIgnoreCase());
+    FillFileInfoArray(names, files);
+  }
+
+  const auto sizeWidth =
+      static_cast<std::int32_t>(FormatThousands(GetMaxFileSize(files)).size());
+  if (p.SortBy == sbSize || p.SortBy == sbCreationTime || p.SortBy == sbLastWriteTime ||
+      p.SortBy == sbLastAccessTime)
+    SortFileInfoArray(files, p.SortBy, p.SortDirection == sdAscending);
+  const std::int64_t firstShown = FirstShownPosition(files.size(), p.LimitMode, p.LimitCount);
+
+  TShownTotals totals;
+  if (files.empty()) {
+    SetExitCode(2);
+    Output().WriteLn("No files found.");
+  } else {
+    totals = WriteFileList(files, firstShown, sizeWidth, p, ErrorColors, *Logger);
+  }
+  if (p.ShowSummary) WriteSummary(totals);
+  if (p.ShowErrors && Logger->ErrorCount() > 0) WriteErrorList(*Logger, ErrorColors);
+}
