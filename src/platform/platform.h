@@ -11,3 +11,4 @@
 #include "platform/collation.h"
 #include "platform/console.h"
 #include "platform/filesystem.h"
+#include "platform/version_resource.h"

@@ -1,0 +1,326 @@
+#include "platform/pe_version_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+bool MemoryByteSource::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
+  if (offset > bytes_.size() || count > bytes_.size() - offset) return false;
+  if (count > 0) std::memcpy(buffer, bytes_.data() + offset, count);
+  return true;
+}
+
+namespace {
+
+std::uint16_t Le16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t Le32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+constexpr std::uint32_t kResourceTypeVersion = 16;
+constexpr std::uint32_t kHighBit = 0x80000000u;
+constexpr std::size_t kSectionHeaderSize = 40;
+constexpr std::size_t kResourceDirectorySize = 16;
+constexpr std::size_t kResourceEntrySize = 8;
+
+struct Section {
+  std::uint32_t VirtualAddress;
+  std::uint32_t VirtualSize;
+  std::uint32_t RawSize;
+  std::uint32_t RawPointer;
+};
+
+// The file offset of the RVA range [Rva, Rva + Length) and how many bytes of
+// the section's file data follow Rva; false unless the whole range is file data.
+bool MapRva(const std::vector<Section>& sections, std::uint32_t rva, std::uint32_t length,
+            std::uint64_t& fileOffset, std::uint32_t& available) {
+  for (const Section& s : sections) {
+    if (rva < s.VirtualAddress) continue;
+    const std::uint32_t delta = rva - s.VirtualAddress;
+    if (delta >= std::max(s.VirtualSize, s.RawSize)) continue;
+    // The first section that holds the address decides, as for the loader.
+    if (delta >= s.RawSize || length > s.RawSize - delta) return false;
+    fileOffset = static_cast<std::uint64_t>(s.RawPointer) + delta;
+    available = s.RawSize - delta;
+    return true;
+  }
+  return false;
+}
+
+// The resource section seen from its directory's start; offsets inside the
+// directory tree are relative to it and must stay inside its file data.
+class ResourceView {
+ public:
+  ResourceView(ByteSource& file, std::uint64_t base, std::uint32_t available)
+      : file_(file), base_(base), available_(available) {}
+
+  bool Read(std::uint32_t offset, void* buffer, std::size_t count) const {
+    if (offset > available_ || count > available_ - offset) return false;
+    return file_.ReadAt(base_ + offset, buffer, count);
+  }
+
+  // The entries of the directory at Offset (8 bytes each: name or id, offset).
+  bool ReadDirectory(std::uint32_t offset, std::vector<std::uint8_t>& entries) const {
+    std::uint8_t header[kResourceDirectorySize];
+    if (!Read(offset, header, sizeof header)) return false;
+    const std::size_t count = std::size_t{Le16(header + 12)} + Le16(header + 14);
+    const std::uint32_t first = offset + kResourceDirectorySize;  // the header fitted
+    if (count * kResourceEntrySize > available_ - first) return false;
+    entries.assign(count * kResourceEntrySize, 0);
+    return count == 0 || Read(first, entries.data(), entries.size());
+  }
+
+ private:
+  ByteSource& file_;
+  std::uint64_t base_;
+  std::uint32_t available_;
+};
+
+}  // namespace
+
+PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t>& block) {
+  block.clear();
+
+  std::uint8_t dos[64];
+  if (!file.ReadAt(0, dos, sizeof dos) || dos[0] != 'M' || dos[1] != 'Z') {
+    return PeVersionStatus::kNotPe;
+  }
+  const std::uint64_t peOffset = Le32(dos + 0x3C);
+
+  std::uint8_t coff[24];
+  if (!file.ReadAt(peOffset, coff, sizeof coff) || std::memcmp(coff, "PE\0\0", 4) != 0) {
+    return PeVersionStatus::kNotPe;
+  }
+  const std::size_t sectionCount = Le16(coff + 6);
+  const std::size_t optionalSize = Le16(coff + 20);
+  const std::uint64_t optionalOffset = peOffset + sizeof coff;
+
+  std::uint8_t magic[2];
+  if (optionalSize < 2 || !file.ReadAt(optionalOffset, magic, sizeof magic)) {
+    return PeVersionStatus::kNotPe;
+  }
+  std::size_t directoryCountAt;  // NumberOfRvaAndSizes
+  switch (Le16(magic)) {
+    case 0x10B: directoryCountAt = 92; break;   // PE32
+    case 0x20B: directoryCountAt = 108; break;  // PE32+
+    default: return PeVersionStatus::kNotPe;
+  }
+  const std::size_t directoriesAt = directoryCountAt + 4;
+  const std::size_t resourceEntryAt = directoriesAt + 2 * 8;  // entry 2: resources
+  if (optionalSize < resourceEntryAt + 8) return PeVersionStatus::kNoResource;
+  std::vector<std::uint8_t> optional(resourceEntryAt + 8);
+  if (!file.ReadAt(optionalOffset, optional.data(), optional.size())) {
+    return PeVersionStatus::kNotPe;
+  }
+  if (Le32(optional.data() + directoryCountAt) < 3) return PeVersionStatus::kNoResource;
+  const std::uint32_t resourceRva = Le32(optional.data() + resourceEntryAt);
+  if (resourceRva == 0) return PeVersionStatus::kNoResource;
+
+  const std::uint64_t tableOffset = optionalOffset + optionalSize;
+  if (tableOffset > file.Size() || sectionCount * kSectionHeaderSize > file.Size() - tableOffset) {
+    return PeVersionStatus::kNotPe;
+  }
+  std::vector<std::uint8_t> table(sectionCount * kSectionHeaderSize);
+  if (!file.ReadAt(tableOffset, table.data(), table.size())) {
+    return PeVersionStatus::kNotPe;
+  }
+  std::vector<Section> sections(sectionCount);
+  for (std::size_t i = 0; i < sectionCount; ++i) {
+    const std::uint8_t* h = table.data() + i * kSectionHeaderSize;
+    sections[i] = {Le32(h + 12), Le32(h + 8), Le32(h + 16), Le32(h + 20)};
+  }
+
+  std::uint64_t resourceBase = 0;
+  std::uint32_t resourceAvailable = 0;
+  if (!MapRva(sections, resourceRva, kResourceDirectorySize, resourceBase, resourceAvailable)) {
+    return PeVersionStatus::kBadResource;
+  }
+  const ResourceView view(file, resourceBase, resourceAvailable);
+
+  // Type RT_VERSION, then its first name, then that name's first language.
+  // Exactly three levels are followed, so a tree that points back into
+  // itself cannot make the walk go round.
+  std::vector<std::uint8_t> entries;
+  if (!view.ReadDirectory(0, entries)) return PeVersionStatus::kBadResource;
+  std::uint32_t next = 0;
+  bool found = false;
+  for (std::size_t i = 0; i < entries.size(); i += kResourceEntrySize) {
+    if (Le32(entries.data() + i) == kResourceTypeVersion) {
+      next = Le32(entries.data() + i + 4);
+      found = true;
+      break;
+    }
+  }
+  if (!found) return PeVersionStatus::kNoResource;
+  for (int level = 0; level < 2; ++level) {
+    if ((next & kHighBit) == 0) return PeVersionStatus::kBadResource;  // a directory was due
+    if (!view.ReadDirectory(next & ~kHighBit, entries)) return PeVersionStatus::kBadResource;
+    if (entries.empty()) return PeVersionStatus::kNoResource;
+    next = Le32(entries.data() + 4);
+  }
+  if ((next & kHighBit) != 0) return PeVersionStatus::kBadResource;  // a data entry was due
+
+  std::uint8_t dataEntry[16];
+  if (!view.Read(next, dataEntry, sizeof dataEntry)) return PeVersionStatus::kBadResource;
+  const std::uint32_t dataRva = Le32(dataEntry);
+  const std::uint32_t dataSize = static_cast<std::uint32_t>(
+      std::min<std::size_t>(Le32(dataEntry + 4), kMaxVersionResourceSize));
+  if (dataSize == 0) return PeVersionStatus::kNoResource;
+  std::uint64_t dataOffset = 0;
+  std::uint32_t unused = 0;
+  if (!MapRva(sections, dataRva, dataSize, dataOffset, unused)) {
+    return PeVersionStatus::kBadResource;
+  }
+  block.resize(dataSize);
+  if (!file.ReadAt(dataOffset, block.data(), block.size()) || !IsVersionBlock(block)) {
+    block.clear();
+    return PeVersionStatus::kBadResource;
+  }
+  block.resize(Le16(block.data()));  // the root's own length; the rest is padding
+  return PeVersionStatus::kFound;
+}
+
+namespace {
+
+constexpr std::size_t kNodeHeaderSize = 6;  // wLength, wValueLength, wType
+
+std::size_t Align4(std::size_t offset) { return (offset + 3) & ~std::size_t{3}; }
+
+// One node of the VS_VERSIONINFO tree, offsets into the block.
+struct Node {
+  std::size_t Start;
+  std::size_t End;
+  std::size_t KeyStart;
+  std::size_t KeyEnd;  // the key's terminating zero
+  std::size_t ValueStart;
+  std::size_t ChildrenStart;
+  std::uint16_t ValueLength;
+  std::uint16_t Type;
+};
+
+// The node at Start, which must lie inside [Start, Limit); false when its
+// length or key do not fit.
+bool ParseNode(std::span<const std::uint8_t> block, std::size_t start, std::size_t limit,
+               Node& node) {
+  if (start > limit || limit - start < kNodeHeaderSize) return false;
+  const std::uint16_t length = Le16(block.data() + start);
+  if (length < kNodeHeaderSize || length > limit - start) return false;
+  node.Start = start;
+  node.End = start + length;
+  node.ValueLength = Le16(block.data() + start + 2);
+  node.Type = Le16(block.data() + start + 4);
+  node.KeyStart = start + kNodeHeaderSize;
+  std::size_t p = node.KeyStart;
+  while (p + 2 <= node.End && Le16(block.data() + p) != 0) p += 2;
+  if (p + 2 > node.End) return false;
+  node.KeyEnd = p;
+  node.ValueStart = std::min(Align4(p + 2), node.End);
+  const std::size_t valueBytes = node.Type != 0 ? std::size_t{node.ValueLength} * 2 : node.ValueLength;
+  node.ChildrenStart = std::min(Align4(node.ValueStart + valueBytes), node.End);
+  return true;
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool KeyEquals(std::span<const std::uint8_t> block, const Node& node, std::string_view name) {
+  const std::string key = Utf16LeToUtf8(block.subspan(node.KeyStart, node.KeyEnd - node.KeyStart));
+  if (key.size() != name.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (AsciiLower(key[i]) != AsciiLower(name[i])) return false;
+  }
+  return true;
+}
+
+bool FindChild(std::span<const std::uint8_t> block, const Node& parent, std::string_view name,
+               Node& child) {
+  // Every node is at least six bytes long, so the walk always moves on.
+  for (std::size_t p = parent.ChildrenStart; p < parent.End; p = Align4(child.End)) {
+    if (!ParseNode(block, p, parent.End, child)) return false;
+    if (KeyEquals(block, child, name)) return true;
+  }
+  return false;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+bool IsVersionBlock(std::span<const std::uint8_t> block) {
+  Node root;
+  return ParseNode(block, 0, block.size(), root);
+}
+
+bool FindVersionValue(std::span<const std::uint8_t> block, std::string_view subBlock,
+                      VersionValue& value) {
+  Node node;
+  if (!ParseNode(block, 0, block.size(), node)) return false;
+  while (!subBlock.empty()) {
+    const std::size_t slash = subBlock.find('\\');
+    const std::string_view name = subBlock.substr(0, slash);
+    subBlock = slash == std::string_view::npos ? std::string_view() : subBlock.substr(slash + 1);
+    if (name.empty()) continue;
+    Node child;
+    if (!FindChild(block, node, name, child)) return false;
+    node = child;
+  }
+  value.Offset = node.ValueStart;
+  value.Available = node.End - node.ValueStart;
+  value.Length = node.ValueLength;
+  value.Type = node.Type;
+  return true;
+}
+
+std::string VersionValueText(std::span<const std::uint8_t> block, const VersionValue& value) {
+  if (value.Offset > block.size()) return {};
+  const std::size_t available = std::min(value.Available, block.size() - value.Offset);
+  std::size_t units = std::min<std::size_t>(value.Length, available / 2);
+  for (std::size_t i = 0; i < units; ++i) {
+    if (Le16(block.data() + value.Offset + 2 * i) == 0) {
+      units = i;
+      break;
+    }
+  }
+  return Utf16LeToUtf8(block.subspan(value.Offset, units * 2));
+}
+
+std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes) {
+  std::string out;
+  out.reserve(bytes.size() / 2);
+  const std::size_t units = bytes.size() / 2;
+  for (std::size_t i = 0; i < units; ++i) {
+    const std::uint32_t u = Le16(bytes.data() + 2 * i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
+      const std::uint32_t low = Le16(bytes.data() + 2 * (i + 1));
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        ++i;
+        continue;
+      }
+    }
+    AppendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? 0xFFFD : u);
+  }
+  return out;
+}
+
+}  // namespace platform

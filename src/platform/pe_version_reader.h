@@ -1,0 +1,73 @@
+#pragma once
+// A reader of the version resource of PE files (PE32 and PE32+) and of the
+// VS_VERSIONINFO tree inside it. Portable: it reads through a ByteSource and
+// never trusts a length, offset or count it finds; a malformed file gives a
+// failure status, never a read outside the data.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Random-access bytes of a file (or of memory, for tests).
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual std::uint64_t Size() const = 0;
+  // Exactly Count bytes at Offset, or false (past the end, read error).
+  virtual bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) = 0;
+};
+
+class MemoryByteSource : public ByteSource {
+ public:
+  explicit MemoryByteSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override;
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+};
+
+enum class PeVersionStatus : std::int32_t {
+  kFound,
+  kNotPe,           // no DOS/PE header, or headers that do not hold together
+  kNoResource,      // a PE file without a version resource
+  kBadResource,     // the resource tree or data lies outside the file
+};
+
+// The largest version resource read: its root length is a 16-bit count.
+inline constexpr std::size_t kMaxVersionResourceSize = 0xFFFF;
+
+// Finds RT_VERSION -> first name -> first language in the resource section
+// and reads that resource's data into Block (at most kMaxVersionResourceSize
+// bytes; only the headers, directories and this data are read).
+PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t>& block);
+
+// One node's value inside a VS_VERSIONINFO block.
+struct VersionValue {
+  std::size_t Offset = 0;      // of the value in the block
+  std::size_t Available = 0;   // bytes from Offset to the end of the node
+  std::uint16_t Length = 0;    // wValueLength as stored (characters for text)
+  std::uint16_t Type = 0;      // wType: 1 text, 0 binary
+};
+
+// Checks the root of a VS_VERSIONINFO block (its length fits the data).
+bool IsVersionBlock(std::span<const std::uint8_t> block);
+
+// Looks SubBlock up ("\", "\VarFileInfo\Translation",
+// "\StringFileInfo\040904b0\ProductName"); keys match without regard to
+// ASCII letter case, empty path components are skipped.
+bool FindVersionValue(std::span<const std::uint8_t> block, std::string_view subBlock,
+                      VersionValue& value);
+
+// A text value: at most Length UTF-16 characters, up to the first zero, as
+// UTF-8 (unpaired surrogates become U+FFFD).
+std::string VersionValueText(std::span<const std::uint8_t> block, const VersionValue& value);
+
+// UTF-16LE code units to UTF-8, unpaired surrogates as U+FFFD.
+std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes);
+
+}  // namespace platform

@@ -1,0 +1,145 @@
+#include "versioninfo/version_info.h"
+
+#include <cstdio>
+
+#include "versioninfo/code_page_names.h"
+
+namespace {
+
+constexpr std::uint16_t kLanguageEnglishUs = 0x0409;
+
+std::string TranslationKey(std::uint16_t language, std::uint16_t codePage) {
+  char key[16];
+  std::snprintf(key, sizeof key, "%4.4x%4.4x", static_cast<unsigned>(language),
+                static_cast<unsigned>(codePage));
+  return key;
+}
+
+}  // namespace
+
+TVXVersionInfo::TVXVersionInfo(const std::string& fileName) {
+  Clear();
+  FileName = fileName;
+  Read();
+}
+
+TVXVersionInfo::~TVXVersionInfo() { Clear(); }
+
+void TVXVersionInfo::Clear() {
+  FixedFileInfo = {};
+  Valid = false;
+  FixedInfoPresent = false;
+  EnglishItemIndex = -1;
+  Items.clear();
+}
+
+std::int32_t TVXVersionInfo::Count() const { return static_cast<std::int32_t>(Items.size()); }
+
+TVIStringInfoItem TVXVersionInfo::GetItem(std::int32_t index) const {
+  if (index < 0 || index >= Count()) {
+    throw EVersionInfoError("Version information entry index out of range (" +
+                            std::to_string(index) + ")");
+  }
+  return Items[static_cast<std::size_t>(index)];
+}
+
+void TVXVersionInfo::Read() {
+  platform::VersionResource resource;
+  switch (resource.Load(FileName)) {
+    case platform::VersionLoadResult::kLoaded: break;
+    case platform::VersionLoadResult::kFileMissing: ErrorCode = kErrorFileMissing; return;
+    case platform::VersionLoadResult::kNoResource: ErrorCode = kErrorNoResource; return;
+    case platform::VersionLoadResult::kReadFailed: ErrorCode = kErrorReadFailed; return;
+  }
+
+  FixedInfoPresent = resource.QueryFixedInfo(FixedFileInfo);
+  if (FixedInfoPresent) {
+    FileVersionMajor = static_cast<std::uint16_t>(FixedFileInfo.dwFileVersionMS >> 16);
+    FileVersionMinor = static_cast<std::uint16_t>(FixedFileInfo.dwFileVersionMS & 0xFFFF);
+    FileVersionRelease = static_cast<std::uint16_t>(FixedFileInfo.dwFileVersionLS >> 16);
+    FileVersionBuild = static_cast<std::uint16_t>(FixedFileInfo.dwFileVersionLS & 0xFFFF);
+  }
+
+  std::string table;
+  if (!resource.QueryBinary("\\VarFileInfo\\Translation", table)) {
+    ErrorCode = kErrorNoTranslation;
+    return;
+  }
+  if (table.empty()) {
+    ErrorCode = kErrorEmptyTranslation;
+    return;
+  }
+  if (table.size() % 4 != 0) {
+    ErrorCode = kErrorBadTranslationLength;
+    return;
+  }
+
+  static const char* const kStringNames[12] = {
+      "ProductName",  "ProductVersion", "FileVersion",     "FileDescription",
+      "OriginalFileName", "InternalName", "CompanyName",   "LegalCopyright",
+      "LegalTrademarks",  "PrivateBuild", "SpecialBuild",  "Comments"};
+  for (std::size_t at = 0; at < table.size(); at += 4) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(table[at + i]); };
+    TVIStringInfoItem item;
+    item.Language = static_cast<std::uint16_t>(byte(0) | (byte(1) << 8));
+    item.CodePage = static_cast<std::uint16_t>(byte(2) | (byte(3) << 8));
+    item.LanguageName = LanguageNameOf(item.Language);
+    item.CodePageText = std::to_string(item.CodePage) + " - " + CodePageName(item.CodePage);
+
+    const std::string prefix = "\\StringFileInfo\\" + TranslationKey(item.Language, item.CodePage);
+    std::string* const fields[12] = {
+        &item.ProductName,      &item.ProductVersion, &item.FileVersion,    &item.FileDescription,
+        &item.OriginalFileName, &item.InternalName,   &item.CompanyName,    &item.LegalCopyright,
+        &item.LegalTrademarks,  &item.PrivateBuild,   &item.SpecialBuild,   &item.Comments};
+    for (std::size_t i = 0; i < 12; ++i) {
+      std::string value;
+      if (resource.QueryText(prefix + "\\" + kStringNames[i], value)) *fields[i] = value;
+    }
+
+    Items.push_back(std::move(item));
+    if (Items.back().Language == kLanguageEnglishUs) EnglishItemIndex = Count() - 1;
+  }
+
+  ErrorCode = kErrorNone;
+  Valid = true;
+}
+
+std::string TVXVersionInfo::InfoText(const TVIStringInfoItem& item, bool showTranslation,
+                                     bool showLanguage, const std::string& indent) const {
+  static const char kCrLf[] = "\r\n";
+  std::string text;
+  const auto line = [&](const char* label, const std::string& value) {
+    text += indent;
+    text += label;
+    text += value;
+    text += kCrLf;
+  };
+  if (showTranslation) {
+    line("Translation - Language: ", std::to_string(item.Language));
+    line("Translation - CodePage: ", std::to_string(item.CodePage));
+  }
+  if (showLanguage) {
+    line("Language name: ", item.LanguageName);
+    line("Code page: ", item.CodePageText);
+  }
+  line("ProductName: ", item.ProductName);
+  line("ProductVersion: ", item.ProductVersion);
+  line("FileVersion: ", item.FileVersion);
+  line("FileDescription: ", item.FileDescription);
+  line("OriginalFileName: ", item.OriginalFileName);
+  line("InternalName: ", item.InternalName);
+  line("CompanyName: ", item.CompanyName);
+  line("LegalCopyright: ", item.LegalCopyright);
+  if (!item.LegalTrademarks.empty()) line("LegalTrademarks: ", item.LegalTrademarks);
+  if (!item.PrivateBuild.empty()) line("PrivateBuild: ", item.PrivateBuild);
+  if (!item.SpecialBuild.empty()) line("SpecialBuild: ", item.SpecialBuild);
+  if (!item.Comments.empty()) {
+    text += indent;
+    text += "Comments: ";
+    text += item.Comments;
+  }
+  std::size_t end = text.size();
+  while (end > 0 && static_cast<unsigned char>(text[end - 1]) < 33) --end;
+  text.resize(end);
+  return text;
+}

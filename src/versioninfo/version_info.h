@@ -1,0 +1,72 @@
+#pragma once
+// The version-information resource of an executable, read into one record of
+// named strings per translation that the resource declares.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/version_resource.h"
+#include "support/exception.h"
+
+DSC_DECLARE_EXCEPTION(EVersionInfoError, Exception);
+
+// The strings of one translation.
+struct TVIStringInfoItem {
+  std::uint16_t Language = 0;
+  std::uint16_t CodePage = 0;
+  std::string CodePageText;  // "1200 - Unicode UTF-16, ..."
+  std::string LanguageName;
+  std::string ProductName;
+  std::string ProductVersion;
+  std::string FileVersion;
+  std::string FileDescription;
+  std::string OriginalFileName;
+  std::string InternalName;
+  std::string CompanyName;
+  std::string LegalCopyright;
+  std::string LegalTrademarks;
+  std::string PrivateBuild;
+  std::string SpecialBuild;
+  std::string Comments;
+};
+
+class TVXVersionInfo {
+ public:
+  // Reads FileName at once; never throws: the outcome is Valid and ErrorCode.
+  explicit TVXVersionInfo(const std::string& fileName);
+  ~TVXVersionInfo();
+  TVXVersionInfo(const TVXVersionInfo&) = delete;
+  TVXVersionInfo& operator=(const TVXVersionInfo&) = delete;
+
+  void Clear();
+  std::int32_t Count() const;
+  // A copy of entry Index; EVersionInfoError when Index is out of range.
+  TVIStringInfoItem GetItem(std::int32_t index) const;
+  // The labelled block of Item, every line beginning with Indent.
+  std::string InfoText(const TVIStringInfoItem& item, bool showTranslation, bool showLanguage,
+                       const std::string& indent) const;
+
+  // ErrorCode values: the step at which the read stopped.
+  static constexpr std::int32_t kErrorNone = 0;
+  static constexpr std::int32_t kErrorFileMissing = 10;
+  static constexpr std::int32_t kErrorNoResource = 11;
+  static constexpr std::int32_t kErrorReadFailed = 12;
+  static constexpr std::int32_t kErrorNoTranslation = 13;
+  static constexpr std::int32_t kErrorEmptyTranslation = 14;
+  static constexpr std::int32_t kErrorBadTranslationLength = 15;
+
+  std::int32_t EnglishItemIndex = -1;
+  std::string FileName;
+  platform::FixedFileInfo FixedFileInfo{};
+  std::uint16_t FileVersionMajor = 0;
+  std::uint16_t FileVersionMinor = 0;
+  std::uint16_t FileVersionRelease = 0;
+  std::uint16_t FileVersionBuild = 0;
+  bool Valid = false;
+  std::int32_t ErrorCode = 0;
+  bool FixedInfoPresent = false;
+  std::vector<TVIStringInfoItem> Items;
+
+ private:
+  void Read();
+};
