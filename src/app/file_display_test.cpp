@@ -64,7 +64,7 @@ TEST(GetFileInfoStr, DatesAndAttributes) {
   TFileExtInfo info = File("x", 1);
   info.Attrs = 0x1 | 0x2 | 0x400;
   EXPECT_EQ(GetFileInfoStr(info, 1, 1, p, logger, error),
-            "2018-03-19T14:05:09;2018-03-19T14:05:09;2018-03-19T14:05:09;HSR-L--;x");
+            "2018-03-19T14:05:09;2018-03-19T14:05:09;2018-03-19T14:05:09;H-R-L--;x");
   EXPECT_FALSE(error);
 }
 

@@ -46,17 +46,18 @@ class TOutputStream {
   std::uint32_t TextCodePage() const { return codePage_; }
 
   // Test seam: while sink is set, flushed bytes are appended to *sink instead
-  // of reaching standard output. Pending output is flushed before switching.
-  void RedirectTo(std::string* sink);
+  // of reaching standard output (nullptr: standard output again). Pending
+  // output is flushed before switching; the previous sink is returned.
+  std::string* RedirectTo(std::string* sink);
 
   // The end of the program: flushes and from then on writes every text at
   // once, so that output made while static objects are destroyed is not lost.
   void FinalFlush();
 
  private:
-  void Append(std::string_view bytes);
+  void AppendText(std::string& dest, std::string_view text);
   void ResolvePendingCr();
-  void FlushIfFull();
+  void WriteOut();
 
   std::string buffer_;
   std::string* sink_ = nullptr;
@@ -88,4 +89,5 @@ class TOutputCapture {
 
  private:
   std::string captured_;
+  std::string* previous_;
 };

@@ -13,9 +13,12 @@ namespace platform {
 int CompareLocaleText(std::string_view a, std::string_view b, bool ignoreCase);
 
 // A text prepared once for many comparisons (sorting large lists). Its
-// contents are the platform's own business.
+// contents are the platform's own business: a collation sort key where the
+// system offers one whose order is the comparison's, else the text in the
+// system's wide form, converted once instead of at every comparison.
 struct CollationKey {
   std::string Data;
+  std::wstring Wide;
 };
 
 // CompareCollationKeys(MakeCollationKey(a, c), MakeCollationKey(b, c), c) has

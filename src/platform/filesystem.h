@@ -64,17 +64,14 @@ struct DirEntry {
   bool KindPending = false;
 };
 
-// Settles the directory bit of an entry of directory `dir` (the path the
-// listing was started with). Does nothing when the kind is already known.
-void ResolveEntryKind(const std::string& dir, DirEntry& entry);
-
 // Lists every entry of one directory, hidden and system ones included, in
-// the order the system delivers them: FindFirstFileW of dir\* on Windows,
-// opendir/readdir on Linux (with "." and ".."). The directory is given without
-// the trailing separator and wildcard.
+// the order the system delivers them. The pattern is the directory, the
+// separator and '*' ("C:\Tools\*", "/usr/bin/*", "/*" for the root): Windows
+// hands it to FindFirstFileW; Linux opens the directory with opendir and
+// delivers "." and ".." as readdir does.
 class DirectoryListing {
  public:
-  explicit DirectoryListing(const std::string& dir);
+  explicit DirectoryListing(const std::string& pattern);
   ~DirectoryListing();
   DirectoryListing(const DirectoryListing&) = delete;
   DirectoryListing& operator=(const DirectoryListing&) = delete;
@@ -89,6 +86,10 @@ class DirectoryListing {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// Settles the directory bit of an entry delivered by the listing of pattern
+// (dir + separator + '*'). Does nothing when the kind is already known.
+void ResolveEntryKind(const std::string& pattern, DirEntry& entry);
 
 // An existing entry that is not a directory. A symbolic link counts by itself
 // (a dangling one too); one that leads to a directory is a directory.

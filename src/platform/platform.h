@@ -12,3 +12,6 @@
 #include "platform/console.h"
 #include "platform/filesystem.h"
 #include "platform/version_resource.h"
+#include "platform/file_io.h"
+#include "platform/digest.h"
+#include "platform/crc32.h"
