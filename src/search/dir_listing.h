@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/filesystem.h"
 #include "support/str_list.h"
@@ -61,6 +62,8 @@ class TListingCache {
   TListingCache(const TListingCache&) = delete;
   TListingCache& operator=(const TListingCache&) = delete;
 
+  // Whether listed directories are remembered from now on.
+  void SetKeepDirs(bool KeepDirs);
   // Drops the remembered directory entries; parsed masks stay.
   void ForgetDirs();
 
@@ -83,8 +86,9 @@ void CollectFiles(const std::string& Mask, const std::string& StartDir, TVXStrLi
                   const TDirFoundFunc& OnDirFound = {}, const TFileFoundFunc& OnFileFound = {},
                   const TEntryProgressFunc& OnEntry = {});
 
-// The same, sharing parsed masks and listed directories through Cache.
+// The same, sharing parsed masks and listed directories through Cache, and
+// appending to a plain vector (the searcher's scratch list needs no hashes).
 void CollectFiles(TListingCache& Cache, const std::string& Mask, const std::string& StartDir,
-                  TVXStrList& Results, std::int32_t Depth, bool AcceptDirLinks,
+                  std::vector<std::string>& Results, std::int32_t Depth, bool AcceptDirLinks,
                   bool AcceptFileLinks, const TDirFoundFunc& OnDirFound = {},
                   const TFileFoundFunc& OnFileFound = {}, const TEntryProgressFunc& OnEntry = {});

@@ -1,0 +1,247 @@
+// File-system services on Linux: readdir for listings, statx for everything
+// else. Nothing here opens a file, so FIFOs and devices cannot block.
+#include "platform/filesystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string_view>
+#include <vector>
+
+#include "platform/posix/local_time.h"
+#include "platform/process.h"
+
+namespace platform {
+
+char PathDelimiter() { return '/'; }
+
+std::string_view LongPathPrefix() { return {}; }
+
+bool FileNamesIgnoreCase() { return false; }
+
+namespace {
+
+constexpr unsigned kInfoMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME |
+                               STATX_CTIME | STATX_BTIME;
+
+// A name with an embedded NUL would silently name a different file.
+bool Usable(const std::string& name) {
+  return !name.empty() && name.find('\0') == std::string::npos;
+}
+
+bool Stat(const std::string& name, bool follow, unsigned mask, struct statx& st) {
+  if (!Usable(name)) return false;
+  const int flags = AT_STATX_SYNC_AS_STAT | (follow ? 0 : AT_SYMLINK_NOFOLLOW);
+  return statx(AT_FDCWD, name.c_str(), flags, mask, &st) == 0;
+}
+
+bool IsDir(const struct statx& st) { return (st.stx_mask & STATX_TYPE) && S_ISDIR(st.stx_mode); }
+bool IsLink(const struct statx& st) { return (st.stx_mask & STATX_TYPE) && S_ISLNK(st.stx_mode); }
+
+// The last component of a path, trailing separators ignored.
+std::string_view BaseName(std::string_view name) {
+  while (name.size() > 1 && name.back() == '/') name.remove_suffix(1);
+  const auto slash = name.rfind('/');
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+bool Hidden(std::string_view name) {
+  const std::string_view base = BaseName(name);
+  return !base.empty() && base[0] == '.' && base != "." && base != "..";
+}
+
+// Attribute bits from the entry's own statx; targetIsDir tells whether it is,
+// or leads to, a directory.
+std::int32_t AttrsFrom(const struct statx& own, bool targetIsDir, std::string_view name) {
+  std::int32_t attrs = 0;
+  if (targetIsDir) attrs |= kFileAttrDirectory;
+  if (IsLink(own)) attrs |= kFileAttrReparsePoint;
+  if (Hidden(name)) attrs |= kFileAttrHidden;
+  if ((own.stx_mask & STATX_MODE) && (own.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    attrs |= kFileAttrReadOnly;
+  if ((own.stx_attributes_mask & STATX_ATTR_COMPRESSED) &&
+      (own.stx_attributes & STATX_ATTR_COMPRESSED))
+    attrs |= kFileAttrCompressed;
+  if ((own.stx_attributes_mask & STATX_ATTR_ENCRYPTED) &&
+      (own.stx_attributes & STATX_ATTR_ENCRYPTED))
+    attrs |= kFileAttrEncrypted;
+  return attrs == 0 ? kFileAttrNormal : attrs;
+}
+
+TDateTime LocalTime(const struct statx_timestamp& ts) {
+  return posix::LocalDateTime(static_cast<time_t>(ts.tv_sec),
+                              static_cast<int>(ts.tv_nsec / 1'000'000));
+}
+
+FileTimes TimesFrom(const struct statx& st) {
+  FileTimes times;
+  if (st.stx_mask & STATX_ATIME) times.LastAccess = LocalTime(st.stx_atime);
+  if (st.stx_mask & STATX_MTIME) times.LastWrite = LocalTime(st.stx_mtime);
+  const bool hasBirth = (st.stx_mask & STATX_BTIME) &&
+                        (st.stx_btime.tv_sec != 0 || st.stx_btime.tv_nsec != 0);
+  if (hasBirth)
+    times.Creation = LocalTime(st.stx_btime);
+  else if (st.stx_mask & STATX_CTIME)
+    times.Creation = LocalTime(st.stx_ctime);
+  return times;
+}
+
+// Whether name leads to a directory, following symbolic links.
+bool LeadsToDir(const std::string& name) {
+  struct statx st {};
+  return Stat(name, true, STATX_TYPE, st) && IsDir(st);
+}
+
+// The directory part of a listing pattern: "dir/*" gives "dir/".
+std::string PatternDir(const std::string& pattern) {
+  std::string dir = pattern;
+  if (!dir.empty() && dir.back() == '*') dir.pop_back();
+  return dir;
+}
+
+}  // namespace
+
+struct DirectoryListing::State {
+  DIR* dir = nullptr;
+};
+
+DirectoryListing::DirectoryListing(const std::string& pattern) : state_(new State) {
+  const std::string dir = PatternDir(pattern);
+  if (!Usable(dir)) return;
+  state_->dir = opendir(dir.c_str());
+}
+
+DirectoryListing::~DirectoryListing() {
+  if (state_->dir) closedir(state_->dir);
+}
+
+bool DirectoryListing::IsOpen() const { return state_->dir != nullptr; }
+
+bool DirectoryListing::Next(DirEntry& entry) {
+  if (!state_->dir) return false;
+  const struct dirent* d = readdir(state_->dir);
+  if (d == nullptr) return false;
+  entry.Name = d->d_name;
+  entry.KindPending = false;
+  switch (d->d_type) {
+    case DT_DIR:
+      entry.Attrs = kFileAttrDirectory;
+      break;
+    case DT_LNK:
+      entry.Attrs = kFileAttrReparsePoint;
+      entry.KindPending = true;
+      break;
+    case DT_UNKNOWN:
+      entry.Attrs = 0;
+      entry.KindPending = true;
+      break;
+    default:  // regular files, FIFOs, sockets, devices
+      entry.Attrs = 0;
+      break;
+  }
+  return true;
+}
+
+void ResolveEntryKind(const std::string& pattern, DirEntry& entry) {
+  if (!entry.KindPending) return;
+  entry.KindPending = false;
+  const std::string path = PatternDir(pattern) + entry.Name;
+  if ((entry.Attrs & kFileAttrReparsePoint) == 0) {
+    // The file system gave no type: one look at the entry itself.
+    struct statx st {};
+    if (!Stat(path, false, STATX_TYPE, st)) return;
+    if (IsDir(st)) {
+      entry.Attrs = kFileAttrDirectory;
+      return;
+    }
+    if (!IsLink(st)) return;
+    entry.Attrs = kFileAttrReparsePoint;
+  }
+  if (LeadsToDir(path)) entry.Attrs |= kFileAttrDirectory;
+}
+
+bool FileExists(const std::string& name) {
+  struct statx st {};
+  if (!Stat(name, false, STATX_TYPE, st) || IsDir(st)) return false;
+  return !IsLink(st) || !LeadsToDir(name);
+}
+
+bool DirectoryExists(const std::string& name) { return LeadsToDir(name); }
+
+std::int32_t GetFileAttrs(const std::string& name) {
+  struct statx st {};
+  if (!Stat(name, false, STATX_TYPE | STATX_MODE, st)) return -1;
+  const bool dir = IsDir(st) || (IsLink(st) && LeadsToDir(name));
+  return AttrsFrom(st, dir, name);
+}
+
+std::int64_t GetFileSizeNoOpen(const std::string& name) {
+  struct statx st {};
+  if (!Stat(name, true, STATX_SIZE, st) || !(st.stx_mask & STATX_SIZE)) return -1;
+  return static_cast<std::int64_t>(st.stx_size);
+}
+
+bool GetEntryTimes(const std::string& name, FileTimes& times) {
+  struct statx st {};
+  if (!Stat(name, false, kInfoMask, st)) return false;
+  times = TimesFrom(st);
+  return true;
+}
+
+bool QueryFileStatus(const std::string& name, FileStatus& status) {
+  struct statx own {};
+  if (!Stat(name, false, kInfoMask, own) || IsDir(own)) return false;
+  std::int64_t size = (own.stx_mask & STATX_SIZE) ? static_cast<std::int64_t>(own.stx_size) : -1;
+  if (IsLink(own)) {
+    // The link's own attributes and times; its target's size.
+    struct statx target {};
+    if (Stat(name, true, STATX_TYPE | STATX_SIZE, target)) {
+      if (IsDir(target)) return false;
+      size = (target.stx_mask & STATX_SIZE) ? static_cast<std::int64_t>(target.stx_size) : -1;
+    } else {
+      size = -1;
+    }
+  }
+  status.Attrs = AttrsFrom(own, false, name);
+  status.Size = size;
+  status.HasTimes = true;
+  status.Times = TimesFrom(own);
+  return true;
+}
+
+std::string ExpandFileName(const std::string& name) {
+  if (name.empty()) return {};
+  std::string full = name;
+  if (name[0] != '/') {
+    std::string cwd = GetCurrentDir();
+    if (cwd.empty()) return name;
+    full = cwd + '/' + name;
+  }
+  // Fold "." and ".." and repeated separators, without resolving links.
+  std::vector<std::string_view> parts;
+  std::string_view rest = full;
+  while (!rest.empty()) {
+    const auto slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (const auto part : parts) {
+    out += '/';
+    out += part;
+  }
+  if (out.empty()) return "/";
+  // A trailing separator stays, as GetFullPathNameW keeps it.
+  if (name.back() == '/') out += '/';
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+// File-system services on Windows: the Find*File enumeration, attribute and
+// full-path calls, and sizes through a handle that asks for no data access.
+#include "platform/filesystem.h"
+
+#include <windows.h>
+
+#include "platform/windows/system_time.h"
+#include "platform/windows/wide_string.h"
+
+namespace platform {
+
+char PathDelimiter() { return '\\'; }
+
+std::string_view LongPathPrefix() { return "\\\\?\\"; }
+
+bool FileNamesIgnoreCase() { return true; }
+
+namespace {
+
+// A name with an embedded NUL would silently name a different file.
+bool Usable(const std::string& name) { return name.find('\0') == std::string::npos; }
+
+TDateTime LocalTime(const FILETIME& utc) {
+  FILETIME local;
+  SYSTEMTIME st;
+  if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &st)) return 0;
+  return win::SystemTimeToDateTime(st);
+}
+
+DWORD Attributes(const std::string& name) {
+  if (!Usable(name)) return INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(win::ToWide(name).c_str());
+}
+
+}  // namespace
+
+struct DirectoryListing::State {
+  HANDLE find = INVALID_HANDLE_VALUE;
+  WIN32_FIND_DATAW data{};
+  bool havePending = false;  // data holds the entry FindFirstFileW returned
+};
+
+DirectoryListing::DirectoryListing(const std::string& pattern) : state_(new State) {
+  if (!Usable(pattern)) return;
+  state_->find = FindFirstFileW(win::ToWide(pattern).c_str(), &state_->data);
+  state_->havePending = state_->find != INVALID_HANDLE_VALUE;
+}
+
+DirectoryListing::~DirectoryListing() {
+  if (state_->find != INVALID_HANDLE_VALUE) FindClose(state_->find);
+}
+
+bool DirectoryListing::IsOpen() const { return state_->find != INVALID_HANDLE_VALUE; }
+
+bool DirectoryListing::Next(DirEntry& entry) {
+  if (state_->find == INVALID_HANDLE_VALUE) return false;
+  if (state_->havePending) {
+    state_->havePending = false;
+  } else if (!FindNextFileW(state_->find, &state_->data)) {
+    return false;
+  }
+  entry.Name = win::FromWide(state_->data.cFileName);
+  entry.Attrs = static_cast<std::int32_t>(state_->data.dwFileAttributes);
+  entry.KindPending = false;
+  return true;
+}
+
+void ResolveEntryKind(const std::string&, DirEntry&) {
+  // The enumeration delivers every attribute bit with the entry.
+}
+
+bool FileExists(const std::string& name) {
+  const DWORD attrs = Attributes(name);
+  return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool DirectoryExists(const std::string& name) {
+  const DWORD attrs = Attributes(name);
+  return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::int32_t GetFileAttrs(const std::string& name) {
+  const DWORD attrs = Attributes(name);
+  return attrs == INVALID_FILE_ATTRIBUTES ? -1 : static_cast<std::int32_t>(attrs);
+}
+
+std::int64_t GetFileSizeNoOpen(const std::string& name) {
+  if (!Usable(name)) return -1;
+  HANDLE h = CreateFileW(win::ToWide(name).c_str(), 0,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  DWORD high = 0;
+  const DWORD low = GetFileSize(h, &high);
+  const bool ok = !(low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR);
+  CloseHandle(h);
+  if (!ok) return -1;
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+}
+
+bool GetEntryTimes(const std::string& name, FileTimes& times) {
+  if (!Usable(name) || name.empty()) return false;
+  WIN32_FIND_DATAW data{};
+  HANDLE h = FindFirstFileW(win::ToWide(name).c_str(), &data);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  times.Creation = LocalTime(data.ftCreationTime);
+  times.LastAccess = LocalTime(data.ftLastAccessTime);
+  times.LastWrite = LocalTime(data.ftLastWriteTime);
+  FindClose(h);
+  return true;
+}
+
+bool QueryFileStatus(const std::string& name, FileStatus& status) {
+  const DWORD attrs = Attributes(name);
+  if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+  status.Attrs = static_cast<std::int32_t>(attrs);
+  status.Size = GetFileSizeNoOpen(name);
+  FileTimes times;
+  status.HasTimes = GetEntryTimes(name, times);
+  status.Times = status.HasTimes ? times : FileTimes{};
+  return true;
+}
+
+std::string ExpandFileName(const std::string& name) {
+  if (name.empty() || !Usable(name)) return {};
+  const std::wstring wide = win::ToWide(name);
+  DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  for (int attempt = 0; size != 0 && attempt < 3; ++attempt) {
+    std::wstring buffer(size, L'\0');
+    const DWORD n = GetFullPathNameW(wide.c_str(), size, buffer.data(), nullptr);
+    if (n == 0) break;
+    if (n < size) {
+      buffer.resize(n);
+      return win::FromWide(buffer);
+    }
+    size = n;  // the current directory changed in between: try the new length
+  }
+  return name;
+}
+
+}  // namespace platform

@@ -1,0 +1,249 @@
+#include "search/dir_listing.h"
+
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "search/mask.h"
+
+bool MasksCaseSensitive = false;
+
+namespace {
+
+std::string Separator() { return std::string(1, platform::PathDelimiter()); }
+
+std::string AllEntriesPattern(const std::string& dir) { return dir + Separator() + "*"; }
+
+bool IsDotName(const std::string& name) { return name == "." || name == ".."; }
+
+struct CachedDir {
+  bool Open = false;
+  std::vector<platform::DirEntry> Entries;
+};
+
+}  // namespace
+
+struct TListingCache::Impl {
+  bool KeepDirs = false;
+  std::unordered_map<std::string, CachedDir> Dirs;
+  std::map<std::pair<std::string, bool>, std::unique_ptr<TMask>> Masks;
+
+  // The parsed mask; parsing raises for an invalid one, and nothing is
+  // remembered then, so every later test raises again.
+  const TMask& MaskFor(const std::string& text, bool caseSensitive) {
+    auto key = std::make_pair(text, caseSensitive);
+    auto it = Masks.find(key);
+    if (it == Masks.end())
+      it = Masks.emplace(std::move(key), std::make_unique<TMask>(text, caseSensitive)).first;
+    return *it->second;
+  }
+
+  // Calls fn for every entry of the listing of pattern until fn returns
+  // false. The entry is passed by reference so that a settled kind is kept
+  // with a remembered directory. False when the listing cannot be started.
+  template <typename Fn>
+  bool ForEachEntry(const std::string& pattern, Fn&& fn) {
+    if (!KeepDirs) {
+      platform::DirectoryListing listing(pattern);
+      if (!listing.IsOpen()) return false;
+      platform::DirEntry entry;
+      while (listing.Next(entry))
+        if (!fn(entry)) break;
+      return true;
+    }
+    auto it = Dirs.find(pattern);
+    if (it == Dirs.end()) {
+      CachedDir dir;
+      platform::DirectoryListing listing(pattern);
+      dir.Open = listing.IsOpen();
+      platform::DirEntry entry;
+      while (listing.Next(entry)) dir.Entries.push_back(std::move(entry));
+      it = Dirs.emplace(pattern, std::move(dir)).first;
+    }
+    if (!it->second.Open) return false;
+    for (platform::DirEntry& entry : it->second.Entries)
+      if (!fn(entry)) break;
+    return true;
+  }
+};
+
+TListingCache::TListingCache(bool KeepDirs) : impl_(new Impl) { impl_->KeepDirs = KeepDirs; }
+
+TListingCache::~TListingCache() = default;
+
+void TListingCache::SetKeepDirs(bool KeepDirs) { impl_->KeepDirs = KeepDirs; }
+
+void TListingCache::ForgetDirs() { impl_->Dirs.clear(); }
+
+std::string ToLongPath(const std::string& Dir) {
+  const std::string_view prefix = platform::LongPathPrefix();
+  if (prefix.empty()) return Dir;
+  if (Dir.size() >= 2 && Dir[0] == '\\' && Dir[1] == '\\') return Dir;
+  return std::string(prefix) + Dir;
+}
+
+std::string FromLongPath(const std::string& Path) {
+  const std::string_view prefix = platform::LongPathPrefix();
+  if (prefix.empty()) return Path;
+  const auto pos = Path.find(prefix);
+  if (pos == std::string::npos) return Path;
+  std::string out = Path;
+  out.erase(pos, prefix.size());
+  return out;
+}
+
+bool IsFileEntry(const platform::DirEntry& Entry, bool AcceptLinks) {
+  if ((Entry.Attrs & platform::kFileAttrDirectory) != 0 || IsDotName(Entry.Name)) return false;
+  return AcceptLinks || (Entry.Attrs & platform::kFileAttrReparsePoint) == 0;
+}
+
+bool IsDirEntry(const platform::DirEntry& Entry, bool AcceptLinks) {
+  if ((Entry.Attrs & platform::kFileAttrDirectory) == 0 || IsDotName(Entry.Name)) return false;
+  return AcceptLinks || (Entry.Attrs & platform::kFileAttrReparsePoint) == 0;
+}
+
+namespace {
+
+// Where found paths go: the caller's string list, or a plain vector on the
+// searcher's path (which needs no hashes for its scratch lists).
+struct ListSink {
+  TVXStrList& List;
+  void Add(std::string s) { List.Add(s); }
+  std::int32_t Count() const { return List.Count(); }
+  std::string Last() const { return List.GetItems(List.Count() - 1); }
+};
+
+struct VectorSink {
+  std::vector<std::string>& List;
+  void Add(std::string s) { List.push_back(std::move(s)); }
+  std::int32_t Count() const { return static_cast<std::int32_t>(List.size()); }
+  const std::string& Last() const { return List.back(); }
+};
+
+void MatchingFiles(TListingCache::Impl& cache, const std::string& mask, const std::string& dir,
+                   std::vector<std::string>& out, bool acceptLinks) {
+  const std::string pattern = AllEntriesPattern(dir);
+  const std::string prefix = dir + Separator();
+  const TMask* parsed = nullptr;
+  cache.ForEachEntry(pattern, [&](platform::DirEntry& entry) {
+    // The mask comes first, so it is tested on directories and dot entries too.
+    if (parsed == nullptr) parsed = &cache.MaskFor(mask, MasksCaseSensitive);
+    if (!parsed->Matches(entry.Name)) return true;
+    platform::ResolveEntryKind(pattern, entry);
+    if (IsFileEntry(entry, acceptLinks)) out.push_back(prefix + entry.Name);
+    return true;
+  });
+}
+
+void Subdirs(TListingCache::Impl& cache, const std::string& pattern,
+             std::vector<std::string>& out, bool acceptLinks, const TEntryProgressFunc& onEntry) {
+  const std::string prefix =
+      pattern.substr(0, pattern.size() >= 2 ? pattern.size() - 2 : 0) + Separator();
+  std::int32_t counter = 0;
+  auto examine = [&](platform::DirEntry& entry) {
+    platform::ResolveEntryKind(pattern, entry);
+    if (IsDirEntry(entry, acceptLinks)) out.push_back(prefix + entry.Name);
+  };
+  cache.ForEachEntry(pattern, [&](platform::DirEntry& entry) {
+    if (counter == 0) {
+      // The first entry is announced before it is looked at, the others after.
+      counter = 1;
+      if (onEntry && !onEntry(counter)) return false;
+      examine(entry);
+      return true;
+    }
+    examine(entry);
+    ++counter;
+    return !onEntry || onEntry(counter);
+  });
+}
+
+template <typename Sink>
+void Collect(TListingCache::Impl& cache, const std::string& mask, const std::string& startDir,
+             Sink results, std::int32_t depth, bool acceptDirLinks, bool acceptFileLinks,
+             const TDirFoundFunc& onDirFound, const TFileFoundFunc& onFileFound,
+             const TEntryProgressFunc& onEntry) {
+  const char sep = platform::PathDelimiter();
+  TVXStrList dirs;  // sorted with the list's own comparison below
+  std::vector<std::string> current, next, scratchDirs, scratchFiles;
+
+  std::string start = ToLongPath(startDir);
+  if (!start.empty() && start.back() == sep) start.pop_back();
+  dirs.Add(start);
+
+  // Takes the subdirectories just listed; false when a callback stops the run.
+  auto takeFound = [&](std::vector<std::string>& level) {
+    for (std::string& s : scratchDirs) {
+      const std::string plain = FromLongPath(s);
+      dirs.Add(plain);
+      if (onDirFound && !onDirFound(dirs.Count(), plain)) return false;
+      level.push_back(std::move(s));
+    }
+    return true;
+  };
+
+  if (depth > 0) {
+    scratchDirs.clear();
+    Subdirs(cache, AllEntriesPattern(start), scratchDirs, acceptDirLinks, onEntry);
+    if (!takeFound(current)) return;
+    for (std::int32_t level = 1; level < depth; ++level) {
+      for (const std::string& c : current) {
+        scratchDirs.clear();
+        Subdirs(cache, AllEntriesPattern(c), scratchDirs, acceptDirLinks, onEntry);
+        if (!takeFound(next)) return;
+      }
+      current = std::move(next);
+      next.clear();
+    }
+  }
+
+  dirs.Sort(false, 0);
+  const std::vector<std::string> sorted = dirs.ToArray();
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    scratchFiles.clear();
+    MatchingFiles(cache, mask, sorted[i], scratchFiles, acceptFileLinks);
+    for (const std::string& f : scratchFiles) {
+      results.Add(FromLongPath(f));
+      if (onFileFound &&
+          !onFileFound(dirs.Count(), results.Count(), static_cast<std::int32_t>(i + 1),
+                       results.Last()))
+        return;
+    }
+  }
+}
+
+}  // namespace
+
+void ListMatchingFiles(const std::string& Mask, const std::string& Dir, TVXStrList& List,
+                       bool AcceptLinks) {
+  TListingCache cache(false);
+  std::vector<std::string> found;
+  MatchingFiles(cache.Data(), Mask, Dir, found, AcceptLinks);
+  for (const std::string& f : found) List.Add(f);
+}
+
+void ListSubdirs(const std::string& Pattern, TVXStrList& List, bool AcceptLinks,
+                 const TEntryProgressFunc& OnEntry) {
+  TListingCache cache(false);
+  std::vector<std::string> found;
+  Subdirs(cache.Data(), Pattern, found, AcceptLinks, OnEntry);
+  for (const std::string& f : found) List.Add(f);
+}
+
+void CollectFiles(const std::string& Mask, const std::string& StartDir, TVXStrList& Results,
+                  std::int32_t Depth, bool AcceptDirLinks, bool AcceptFileLinks,
+                  const TDirFoundFunc& OnDirFound, const TFileFoundFunc& OnFileFound,
+                  const TEntryProgressFunc& OnEntry) {
+  TListingCache cache(false);
+  Collect(cache.Data(), Mask, StartDir, ListSink{Results}, Depth, AcceptDirLinks,
+          AcceptFileLinks, OnDirFound, OnFileFound, OnEntry);
+}
+
+void CollectFiles(TListingCache& Cache, const std::string& Mask, const std::string& StartDir,
+                  std::vector<std::string>& Results, std::int32_t Depth, bool AcceptDirLinks,
+                  bool AcceptFileLinks, const TDirFoundFunc& OnDirFound,
+                  const TFileFoundFunc& OnFileFound, const TEntryProgressFunc& OnEntry) {
+  Collect(Cache.Data(), Mask, StartDir, VectorSink{Results}, Depth, AcceptDirLinks,
+          AcceptFileLinks, OnDirFound, OnFileFound, OnEntry);
+}
