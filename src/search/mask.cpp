@@ -58,7 +58,7 @@ void ParseCharSet(const std::string& text, std::size_t& i, bool caseSensitive, T
 
 // Whether one mask element other than mkAnyText accepts the (already folded)
 // character ch of length len.
-bool Accepts(const TMaskChar& element, const char* ch, int len) {
+inline bool Accepts(const TMaskChar& element, const char* ch, int len) {
   switch (element.Kind) {
     case mkLiteral:
       return len == element.LiteralLength && std::memcmp(ch, element.Literal, len) == 0;
@@ -67,6 +67,75 @@ bool Accepts(const TMaskChar& element, const char* ch, int len) {
       return len == 1 && element.Members->Contains(static_cast<unsigned char>(ch[0])) != element.Negated;
     default:
       return true;
+  }
+}
+
+// Byte length of the character at name[p]; ASCII without a call.
+inline int CharLength(std::string_view name, std::size_t p) {
+  return static_cast<unsigned char>(name[p]) < 0x80 ? 1 : Utf8SeqLength(name, p);
+}
+
+// Whether element accepts the character of length len at ch, folding it to
+// lower case first unless caseSensitive.
+inline bool AcceptsChar(const TMaskChar& element, const char* ch, int len, bool caseSensitive) {
+  if (caseSensitive || element.Kind == mkAnyChar) return Accepts(element, ch, len);
+  char folded[4];
+  if (len == 1) {
+    folded[0] = AsciiLower(ch[0]);
+    return Accepts(element, folded, 1);
+  }
+  return Accepts(element, folded, Utf8LowerChar(ch, len, folded));
+}
+
+std::size_t CountChars(std::string_view name) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < name.size(); i += CharLength(name, i)) ++count;
+  return count;
+}
+
+// Matches elements [first, last), none of them mkAnyText, against the
+// characters of name[p, end); true when they consume exactly that text.
+bool MatchFixed(const TMaskChar* first, const TMaskChar* last, std::string_view name, std::size_t p,
+                std::size_t end, bool caseSensitive) {
+  for (; first != last; ++first) {
+    if (p >= end) return false;
+    const int len = CharLength(name, p);
+    if (!AcceptsChar(*first, name.data() + p, len, caseSensitive)) return false;
+    p += len;
+  }
+  return p == end;
+}
+
+// Matches elements [first, last), whose last one is mkAnyText, against the
+// start of name up to end. Every other element consumes exactly one
+// character, so on a mismatch it is enough to let the most recent '*' take
+// one more character and retry from there: the same answer as trying every
+// split, without the exponential cost of masks such as "*a*a*a*b".
+bool MatchUpToLastStar(const TMaskChar* first, const TMaskChar* last, std::string_view name, std::size_t end,
+                       bool caseSensitive) {
+  const TMaskChar* e = first;
+  std::size_t p = 0;
+  const TMaskChar* star = nullptr;
+  std::size_t starPos = 0;
+  while (true) {
+    if (e->Kind == mkAnyText) {
+      if (e + 1 == last) return true;
+      star = e++;
+      starPos = p;
+      continue;
+    }
+    if (p < end) {
+      const int len = CharLength(name, p);
+      if (AcceptsChar(*e, name.data() + p, len, caseSensitive)) {
+        p += len;
+        ++e;
+        continue;
+      }
+    }
+    if (star == nullptr || starPos >= end) return false;
+    starPos += CharLength(name, starPos);
+    p = starPos;
+    e = star + 1;
   }
 }
 
@@ -110,62 +179,30 @@ TMask::TMask(std::string_view maskText, bool caseSensitive)
       i += len;
     }
   }
+  for (std::size_t k = 0; k < mask_.Elements.size(); ++k)
+    if (mask_.Elements[k].Kind == mkAnyText) lastAnyText_ = static_cast<std::int64_t>(k);
 }
 
 TMask::~TMask() = default;
 
 bool TMask::Matches(std::string_view fileName) const {
-  const std::size_t n = Utf8CodePointCount(fileName);
+  const std::size_t n = CountChars(fileName);
   if (n == 0) return mask_.MinChars == 0;
   if (n < static_cast<std::size_t>(mask_.MinChars) || n > static_cast<std::size_t>(mask_.MaxChars))
     return false;
 
-  // Every element but '*' consumes exactly one character, so on a mismatch it
-  // is enough to let the most recent '*' swallow one more character and retry
-  // from there: the same answer as trying every split, without the
-  // exponential cost of masks such as "*a*a*a*b".
-  const std::vector<TMaskChar>& elements = mask_.Elements;
-  const std::size_t count = elements.size();
-  const std::size_t size = fileName.size();
-  const char* name = fileName.data();
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::size_t e = 0;
-  std::size_t p = 0;  // byte offset of the current character
-  std::size_t starElement = kNone;
-  std::size_t starPos = 0;
-  char folded[4];
-  while (true) {
-    if (e < count) {
-      const TMaskChar& element = elements[e];
-      if (element.Kind == mkAnyText) {
-        if (e + 1 == count) return true;
-        starElement = e;
-        starPos = p;
-        ++e;
-        continue;
-      }
-      if (p < size) {
-        const int len = Utf8SeqLength(fileName, p);
-        const char* ch = name + p;
-        int foldedLen = len;
-        if (!caseSensitive_ && element.Kind != mkAnyChar) {
-          foldedLen = Utf8LowerChar(ch, len, folded);
-          ch = folded;
-        }
-        if (Accepts(element, ch, foldedLen)) {
-          p += len;
-          ++e;
-          continue;
-        }
-      }
-    } else if (p == size) {
-      return true;
-    }
-    if (starElement == kNone || starPos >= size) return false;
-    starPos += Utf8SeqLength(fileName, starPos);
-    p = starPos;
-    e = starElement + 1;
-  }
+  const TMaskChar* first = mask_.Elements.data();
+  const TMaskChar* last = first + mask_.Elements.size();
+  if (lastAnyText_ < 0) return MatchFixed(first, last, fileName, 0, fileName.size(), caseSensitive_);
+
+  // The elements after the last '*' match exactly the last characters of the
+  // name; checking them first settles "*.exe" without trying any split.
+  const TMaskChar* star = first + lastAnyText_;
+  const std::size_t tailChars = static_cast<std::size_t>(last - star - 1);
+  std::size_t tailStart = 0;
+  for (std::size_t k = n - tailChars; k > 0; --k) tailStart += CharLength(fileName, tailStart);
+  if (!MatchFixed(star + 1, last, fileName, tailStart, fileName.size(), caseSensitive_)) return false;
+  return MatchUpToLastStar(first, star + 1, fileName, tailStart, caseSensitive_);
 }
 
 bool NameMatchesMask(std::string_view fileName, std::string_view maskText, bool caseSensitive) {

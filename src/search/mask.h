@@ -66,6 +66,7 @@ class TMask {
   TMaskString mask_;
   bool caseSensitive_;
   std::string maskText_;
+  std::int64_t lastAnyText_ = -1;  // index of the last mkAnyText element, -1 without one
 };
 
 // Parses maskText anew and matches fileName against it (an invalid mask raises

@@ -79,6 +79,13 @@ TEST(TMask, Matches) {
       {"*?*?*", "ab", true, true},
       {"*?*?*", "a", true, false},
       {"*x*", "\xC3" "x\xFF", true, true},
+      {"*?", "\xC3\xA9", true, true},
+      {"a*?\xC3\xA9", "ab\xC3\xA9", true, true},
+      {"a*?\xC3\xA9", "a\xC3\xA9", true, false},
+      {"a*?\xC3\x89", "a\xE2\x82\xAC\xC3\xA9", false, true},
+      {"ab*", "ab", true, true},
+      {"ab*", "ba", true, false},
+      {"*b*a", "ba", true, true},
   };
   for (const MatchCase& c : cases) {
     const TMask mask(c.mask, c.caseSensitive);
