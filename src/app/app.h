@@ -10,6 +10,8 @@
 class TApp : public TVXConsoleApp {
  public:
   TApp();
+  // Reads the given command line instead of the process's own (tests).
+  explicit TApp(TClpCommandLineInput commandLine);
 
   TAppParams AppParams;
 

@@ -19,6 +19,9 @@ class TVXConsoleApp {
   // AppName starts as the class name of the object being built, so a derived
   // class passes its own.
   explicit TVXConsoleApp(std::string className = "TVXConsoleApp");
+  // The same, reading the given command line instead of the process's own
+  // (both the parser's arguments and ArgCount come from it).
+  TVXConsoleApp(std::string className, TClpCommandLineInput commandLine);
   ~TVXConsoleApp();
   TVXConsoleApp(const TVXConsoleApp&) = delete;
   TVXConsoleApp& operator=(const TVXConsoleApp&) = delete;
@@ -91,4 +94,7 @@ class TVXConsoleApp {
   // --- Web pages -----------------------------------------------------------
   void GoToHomePage() const;
   void GoToHelpPage() const;
+
+ private:
+  int argCount_ = 0;
 };

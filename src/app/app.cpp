@@ -1,0 +1,82 @@
+// TApp's life cycle and the three early endings of a run.
+#include "app/app.h"
+
+#include <utility>
+
+#include "app/help_texts.h"
+#include "console/console.h"
+#include "console/output.h"
+#include "framework/exit_code.h"
+#include "search/dir_listing.h"
+
+namespace {
+constexpr std::uint32_t kUtf8CodePage = 65001;
+}
+
+TApp::TApp() : TVXConsoleApp("TApp") {}
+
+TApp::TApp(TClpCommandLineInput commandLine) : TVXConsoleApp("TApp", std::move(commandLine)) {}
+
+void TApp::Init() {
+  const std::string exe = ExeShortName();
+  AppName = "Dirscry";
+  MajorVersion = 1;
+  MinorVersion = 1;
+  AppDate = platform::EncodeDateTime({2018, 3, 19});
+  AppFullName = "%AppName% %MajorVersion%.%MinorVersion% [%OSShort% %Bits%-bit] (%AppDate%)";
+  Description = "Searches for files in the directories specified in the %PATH% environment variable.";
+  Author = "The Dirscry developers";
+  HomePage = "https://dirscry.example.org/";
+  HelpPage = HomePage + "help.html";
+  TrimmedUsageHint = TrimmedUsageHintText(exe);
+  Usage = UsageText(exe);
+  UsageExamples = UsageExamplesText(exe);
+
+  SetConsoleOutputCodePage(kUtf8CodePage);
+  SetOutputTextCodePage(kUtf8CodePage);
+
+  AppParams = TAppParams();
+  AppParams.Masks = std::make_unique<TVXStrList>();
+  AppParams.Dirs = std::make_unique<TVXStrList>();
+  AppParams.CaseSensitive = MasksCaseSensitive;
+}
+
+void TApp::Run() {
+  RegisterOptions();
+  CmdLineParser->Parse();
+  ProcessOptions();
+  if (Terminated) return;
+  if (AppParams.ListDirs)
+    ListPathDirs();
+  else
+    PerformMainAction();
+}
+
+void TApp::Done() {
+  AppParams.Masks.reset();
+  AppParams.Dirs.reset();
+}
+
+void TApp::DisplayHelpAndExit(int exitCode) {
+  DisplaySections(true, true, true, true, false);
+  SetExitCode(exitCode);
+  Terminate();
+}
+
+void TApp::DisplayErrorAndExit(const std::string& message, int exitCode) {
+  if (!message.empty()) {
+    if (exitCode == 1 || exitCode == 2)
+      DisplayError(message);
+    else
+      Output().WriteLn(message);
+  }
+  DisplaySections(false, true, false, false, true);
+  SetExitCode(exitCode);
+  Terminate();
+}
+
+void TApp::DisplayBannerAndExit(int exitCode) {
+  DisplayBanner();
+  SetExitCode(exitCode);
+  Terminate();
+}

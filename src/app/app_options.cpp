@@ -1,0 +1,140 @@
+// The option table: the parser's settings, every option in its category with
+// its help text, and the options section of the help built from them.
+#include <string>
+
+#include "app/app.h"
+#include "app/help_texts.h"
+
+namespace {
+
+const char* const kCategories[][2] = {
+    {"main", "Main options:"},        {"sorting", "Sorting:"},
+    {"colors", "Highlighting:"},      {"hash", "Checksum & hash:"},
+    {"info", "Information:"},
+};
+
+const char* const kLimitValues =
+    "n | none - no limit (show all files). Default.\r\n"
+    "X - show only the first X files.\r\n"
+    "fX | firstX - as above\r\n"
+    "lX | lastX - show only the last X files.";
+const char* const kOutFormatValues =
+    "s | Simple - only file names (default)\r\n"
+    "l | Long - file names with additional information.\r\n"
+    "    Alias for: -n -S -dw -a -u.\r\n"
+    "f | Full - displays full information.\r\n"
+    "    Alias for: -n -s -S -dc -dw -da -a -vi -u.";
+const char* const kSortByValues =
+    "name - Sort results by file name. Default.\r\n"
+    "size - Sort results by file size.\r\n"
+    "dc - Sort results by file creation date.\r\n"
+    "dw - Sort results by file last write date.\r\n"
+    "da - Sort results by file last access date.\r\n"
+    "none - Do not sort results.";
+const char* const kSortDirectionValues =
+    "a | Ascending - Sort results in ascending order. Default.\r\n"
+    "d | Descending - Sort results in descending order.";
+
+constexpr std::int32_t kExtraInfoIndent = 32;
+
+std::string Bool01(bool value) { return value ? "1" : "0"; }
+
+}  // namespace
+
+void TApp::RegisterOptions() {
+  TVXCmdLineParser& clp = *CmdLineParser;
+  const TAppParams& p = AppParams;
+  clp.SetCommandLineSource(clsRawCommandLine);
+  clp.SetUsageLayout(ulTwoColumns);
+  clp.SetAllowDuplicateNames(true);
+  clp.SetCollectNonOptions(true);
+
+  const std::string onOff = "1 - enabled, 0 - disabled. Default: ";
+  auto both = [&clp](const char* shortName, const char* longName, TClpValueKind kind,
+                     const std::string& help, const char* hint, const char* category) {
+    clp.RegisterOption(shortName, longName, kind, false, help, hint, category);
+  };
+  auto longOnly = [&clp](const char* longName, const std::string& help, const char* category) {
+    clp.RegisterLongOption(longName, vkNone, false, help, "", category);
+  };
+
+  both("c", "current-dir", vkNone, "Also searches for files in the current directory.", "", "main");
+  both("ld", "list-dirs", vkNone,
+       "List directories specified in the %PATH% and exit. You can sort list of directories with "
+       "\"-sb\" switch in ascending (\"-sd=a\") or descending (\"-sd=d\") order.",
+       "", "main");
+  both("cs", "case-sensitive", vkRequired,
+       "Case sensitive. 1 - enabled, 0 - disabled. Default: " + Bool01(p.CaseSensitive) +
+           ". Used when searching and sorting files.",
+       "1|0", "main");
+  both("lm", "limit", vkRequired, "File count limit:", "n|X|fX|lX", "main");
+  clp.SetOptionExtraInfo("lm", kLimitValues, kExtraInfoIndent);
+  both("n", "numbers", vkNone, "Display file numbers.", "", "main");
+  both("s", "size-bytes", vkNone, "Display file size in bytes.", "", "main");
+  both("S", "size", vkNone, "Display file size in human readable format (e.g. 8KB, 16MB).", "", "main");
+  both("dc", "date-creation", vkNone, "Display file creation time.", "", "main");
+  both("dw", "date-write", vkNone, "Display file last write (modification) time.", "", "main");
+  both("da", "date-access", vkNone, "Display file last access time.", "", "main");
+  both("a", "attributes", vkNone, "Display file attributes (HSRALCE). See additional info below.", "",
+       "main");
+  both("vi", "version-info", vkNone, "Displays VersionInfo block from executable files, if available.",
+       "", "main");
+  both("u", "summary", vkNone,
+       "Show summary: the number of files found, their total size, elapsed time.", "", "main");
+  both("of", "out-format", vkRequired, "Output format: s, l, f", "s|l|f", "main");
+  clp.SetOptionExtraInfo("of", kOutFormatValues, kExtraInfoIndent);
+  both("l", "long", vkNone, "Long format. Alias for --out-format=long", "", "main");
+  both("sl", "list-separator", vkRequired, "List separator. Default: \"" + p.ListSeparator + "\"",
+       "STR", "main");
+  both("sdt", "dt-separator", vkRequired,
+       "Date-time separator. Default: \"" + p.DateTimeSeparator + "\"", "STR", "main");
+  both("err", "show-errors", vkRequired, "Display errors. " + onOff + Bool01(p.ShowErrors), "1|0",
+       "main");
+
+  both("sb", "sort-by", vkOptional, "Sort results by specified column. Available values:", "COL",
+       "sorting");
+  clp.SetOptionExtraInfo("sb", kSortByValues, kExtraInfoIndent);
+  both("sd", "sort-direction", vkRequired,
+       "Sorting order. The \"-sb\" switch should be specified. Available values:", "a|d", "sorting");
+  clp.SetOptionExtraInfo("sd", kSortDirectionValues, kExtraInfoIndent);
+
+  both("hus", "highlight-str", vkRequired, "Highlight string specified by the user.", "STR", "colors");
+  both("hus2", "highlight-str2", vkRequired, "Highlight string specified by the user.", "STR",
+       "colors");
+  both("husc", "highlight-str-cs", vkOptional,
+       "Take into account (or not) the character size when highlighting the text provided by the "
+       "user. " + onOff + Bool01(p.HighlightStrCaseSensitive),
+       "1|0", "colors");
+  both("hn", "highlight-none", vkNone, "Don't highlight any files.", "", "colors");
+  both("he", "highlight-exe", vkRequired,
+       "Highlight executable files - EXE. " + onOff + Bool01(p.HighlightExe), "1|0", "colors");
+  both("hd", "highlight-dll", vkRequired, "Highlight DLL libraries. " + onOff + Bool01(p.HighlightDll),
+       "1|0", "colors");
+  both("hb", "highlight-bat", vkRequired,
+       "Highlight batch scripts - BAT. " + onOff + Bool01(p.HighlightBat), "1|0", "colors");
+  both("hc", "highlight-cmd", vkRequired, "Highlight CMD scripts. " + onOff + Bool01(p.HighlightCmd),
+       "1|0", "colors");
+  both("hp", "highlight-bpl", vkRequired, "Highlight BPL libraries. " + onOff + Bool01(p.HighlightBpl),
+       "1|0", "colors");
+
+  longOnly("crc", "Calculate CRC32 checksums of found files.", "hash");
+  longOnly("md5", "Calculate MD5 hash of found files.", "hash");
+  longOnly("sha1", "Calculate SHA-1 hash of found files.", "hash");
+  longOnly("sha2", "Calculate SHA-2-256 hash of found files.", "hash");
+
+  both("h", "help", vkNone, "Show this help.", "", "info");
+  both("hh", "help-online", vkNone, "Online help.", "", "info");
+  clp.RegisterShortOption("?", vkNone, true, "", "", "");
+  both("V", "version", vkNone, "Show application name and version.", "", "info");
+  both("vs", "version-short", vkNone, "Show only the version number and exit.", "", "info");
+  longOnly("home", "Opens program home page in the default browser.", "info");
+
+  ExtraInfo = ExtraInfoHeader();
+  const std::size_t categoryCount = std::size(kCategories);
+  for (std::size_t i = 0; i < categoryCount; ++i) {
+    ExtraInfo += std::string("<color=yellow>") + kCategories[i][1] + "</color>\r\n";
+    ExtraInfo += clp.OptionsUsageText("  ", kCategories[i][0], 102, "  ", 30);
+    ExtraInfo += (i + 1 < categoryCount) ? "\r\n\r\n" : "\r\n";
+  }
+  ExtraInfo += ExtraInfoFooter();
+}

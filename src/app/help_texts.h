@@ -1,0 +1,12 @@
+#pragma once
+// The fixed texts of the help screen. exe is the program's file name as the
+// user runs it; lines are joined by CR LF and may hold colour tags.
+#include <string>
+
+std::string UsageText(const std::string& exe);
+std::string UsageExamplesText(const std::string& exe);
+std::string TrimmedUsageHintText(const std::string& exe);
+// The part of the options section before the option listings...
+std::string ExtraInfoHeader();
+// ... and the attribute legend after them.
+std::string ExtraInfoFooter();

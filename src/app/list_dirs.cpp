@@ -1,0 +1,47 @@
+// The -ld action: PATH's entries as they stand (empty pieces as empty lines,
+// duplicates kept), optionally sorted by name, numbered and coloured by kind.
+#include "app/app.h"
+#include "app/path_list.h"
+#include "console/color_parser.h"
+#include "console/output.h"
+#include "platform/process.h"
+#include "search/utf8.h"
+#include "support/strings.h"
+
+namespace {
+
+// The colours of a whole line, by what the directory is.
+TConsoleColors LineColors(const std::string& line, const std::string& systemDirUpper) {
+  if (ContainsText(line, systemDirUpper)) return {ConColor::Yellow, NoColor};
+  if (ContainsText(line, "\\Program Files (x86)")) return {ConColor::Cyan, NoColor};
+  if (ContainsText(line, "\\Program Files")) return {ConColor::Green, NoColor};
+  if (ContainsText(line, "\\ConEmu")) return {ConColor::White, ConColor::DarkGreen};
+  return {NoColor, NoColor};
+}
+
+}  // namespace
+
+void TApp::ListPathDirs() {
+  const TAppParams& p = AppParams;
+  TVXStrList dirs;
+  SplitPathToList(dirs);
+  if (p.SortBy != sbNone) dirs.Sort(false, p.SortDirection);
+
+  const std::string systemDirUpper = Utf8ToUpper(platform::GetSystemDir());
+
+  TConColorParser parser;
+  parser.CaseSensitive = p.HighlightStrCaseSensitive;
+  parser.AddHighlightedText(p.HighlightStr, p.HighlightStrColors);
+  parser.AddHighlightedText(p.HighlightStr2, p.HighlightStr2Colors);
+
+  for (std::int32_t i = 0; i < dirs.Count(); ++i) {
+    std::string line = dirs.GetItems(i);
+    if (p.ShowFileNumbers) line = PadLeft(FormatThousands(i + 1), 2, ' ') + ".  " + line;
+    parser.Text = line;
+    parser.ClearSegments();
+    parser.SetDefaultColors(LineColors(line, systemDirUpper));
+    parser.Parse();
+    parser.WriteSegments();
+    Output().WriteLn();
+  }
+}

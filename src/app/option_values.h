@@ -1,0 +1,19 @@
+#pragma once
+// The parsers of the sort-direction, sort-column and file-count-limit values.
+// Each value is upper-cased (ASCII) and trimmed first; comparisons are exact.
+#include <cstdint>
+#include <string>
+
+#include "app/app_enums.h"
+
+// "A"/"ASCENDING", "D"/"DESCENDING".
+bool TryParseSortDirection(const std::string& value, TSortDirection& direction);
+// "NAME", "SIZE", "DC", "DW", "DA", "NONE".
+bool TryParseSortBy(const std::string& value, TSortBy& sortBy);
+
+// "N"/"NONE"; a whole number X (first X, 0 shows all); "F"/"FIRST" or
+// "L"/"LAST" followed by a positive count, blanks allowed between them. On
+// failure errorText holds the second line of the message, or stays empty
+// when there is none.
+bool TryParseLimit(const std::string& value, TLimitMode& mode, std::int32_t& count,
+                   std::string& errorText);

@@ -1,0 +1,177 @@
+// ProcessOptions: the early endings in their order of precedence, then every
+// option into AppParams and the file masks into Masks. The first error ends
+// the run; later options are not examined.
+#include <string>
+
+#include "app/app.h"
+#include "app/option_values.h"
+#include "console/output.h"
+#include "framework/exit_code.h"
+#include "support/strings.h"
+
+namespace {
+
+// One pair of enclosing double quotes goes, as for option values: on Windows
+// the command line keeps the quotes a user types around a mask with blanks.
+std::string WithoutEnclosingQuotes(const std::string& text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    return text.substr(1, text.size() - 2);
+  return text;
+}
+
+const char* const kExpected01 = "\r\nExpected: 1 or 0";
+
+}  // namespace
+
+void TApp::ProcessOptions() {
+  const TVXCmdLineParser& clp = *CmdLineParser;
+  TAppParams& p = AppParams;
+
+  // --- Requests that end the run at once, before any value is examined ---
+  if (clp.IsOptionSet("vs")) {
+    Output().Write(VersionStr(false));
+    SetExitCode(0);
+    Terminate();
+    return;
+  }
+  if (ArgCount() == 0 || clp.IsOptionSet("h") || clp.IsLongOptionSet("help") ||
+      clp.IsOptionSet("?")) {
+    DisplayHelpAndExit(0);
+    return;
+  }
+  if (clp.IsOptionSet("V") || clp.IsOptionSet("version")) {
+    DisplayBannerAndExit(0);
+    return;
+  }
+  if (clp.IsLongOptionSet("home")) {
+    GoToHomePage();
+    SetExitCode(0);
+    Terminate();
+    return;
+  }
+  if (clp.IsOptionSet("hh")) {
+    GoToHelpPage();
+    SetExitCode(0);
+    Terminate();
+    return;
+  }
+  if (clp.ErrorCount() > 0) {
+    DisplayErrorAndExit(clp.ErrorsText(), 2);
+    return;
+  }
+
+  // A yes/no option: true when it was not given or read well; otherwise the
+  // run has ended with its message.
+  auto readBool = [&](const char* name, bool& field) {
+    if (!clp.IsOptionSet(name)) return true;
+    if (clp.TryGetOptionValueAsBool(name, field, "1", "0", true)) return true;
+    DisplayErrorAndExit(std::string("Invalid value for option \"-") + name +
+                            "\": " + clp.GetOptionValue(name) + kExpected01,
+                        2);
+    return false;
+  };
+  auto showLong = [&p] {
+    p.ShowFileNumbers = p.ShowFileSize = p.ShowFileLastWriteTime = p.ShowFileAttrs =
+        p.ShowSummary = true;
+  };
+
+  // --- Columns ---
+  if (clp.IsOptionSet("l")) showLong();
+  if (clp.IsOptionSet("of")) {
+    const std::string value = clp.GetOptionValue("of");
+    const std::string format = UpperTrim(value);
+    if (format == "L" || format == "LONG") {
+      showLong();
+    } else if (format == "F" || format == "FULL") {
+      p.ShowFileNumbers = p.ShowFileSizeBytes = p.ShowFileSize = p.ShowFileLastWriteTime =
+          p.ShowFileCreationTime = p.ShowFileAttrs = p.ShowVersionInfo =
+              p.ShowFileLastAccessTime = p.ShowSummary = true;
+    } else if (format != "S" && format != "SIMPLE") {
+      DisplayErrorAndExit("Invalid value for output format: " + value +
+                              "\r\nValid values: s, Simple, l, Long, f, Full",
+                          2);
+      return;
+    }
+  }
+  if (clp.IsOptionSet("s")) p.ShowFileSizeBytes = true;
+  if (clp.IsOptionSet("S")) p.ShowFileSize = true;
+  if (clp.IsOptionSet("dc")) p.ShowFileCreationTime = true;
+  if (clp.IsOptionSet("a")) p.ShowFileAttrs = true;
+  if (clp.IsOptionSet("dw")) p.ShowFileLastWriteTime = true;
+  if (clp.IsOptionSet("da")) p.ShowFileLastAccessTime = true;
+
+  // --- Limit, separators, switches with values ---
+  if (clp.IsOptionSet("lm")) {
+    const std::string value = clp.GetOptionValue("lm");
+    std::string errorText;
+    if (!TryParseLimit(value, p.LimitMode, p.LimitCount, errorText)) {
+      std::string message = "Invalid value for \"--limit\" option: " + value;
+      if (!errorText.empty()) message += "\r\n" + errorText;
+      DisplayErrorAndExit(message, 2);
+      return;
+    }
+  }
+  if (clp.IsOptionSet("sl")) p.ListSeparator = clp.GetOptionValue("sl");
+  if (clp.IsOptionSet("sdt")) p.DateTimeSeparator = clp.GetOptionValue("sdt");
+  if (!readBool("cs", p.CaseSensitive)) return;
+  if (!readBool("err", p.ShowErrors)) return;
+
+  // --- Sorting ---
+  if (clp.IsOptionSet("sb")) {
+    std::string value = clp.GetOptionValue("sb");
+    if (value.empty()) value = "name";
+    if (!TryParseSortBy(value, p.SortBy)) {
+      DisplayErrorAndExit("Invalid value for \"-sb\" option: " + value +
+                              "\r\nAvailable values: \"name\", \"size\", \"dc\", \"dw\", \"da\".",
+                          2);
+      return;
+    }
+  }
+  if (clp.IsOptionSet("sd")) {
+    const std::string value = clp.GetOptionValue("sd");
+    if (!TryParseSortDirection(value, p.SortDirection)) {
+      DisplayErrorAndExit("Invalid value for \"-sd\" option: " + value +
+                              "\r\nExpected: \"a\" or \"ascending\" or \"d\" or \"descending\".",
+                          2);
+      return;
+    }
+    if (p.SortBy == sbNone)
+      DisplayHint(
+          "Hint: Option \"-sd\" will not be used. Not specified column to sort in the \"-sb\" "
+          "option.");
+  }
+
+  if (clp.IsOptionSet("n")) p.ShowFileNumbers = true;
+  p.SearchCurrentDir = clp.IsOptionSet("c");
+  p.CalcCrc32 = clp.IsLongOptionSet("crc");
+  p.CalcMd5 = clp.IsLongOptionSet("md5");
+  p.CalcSha1 = clp.IsLongOptionSet("sha1");
+  p.CalcSha2 = clp.IsLongOptionSet("sha2");
+  p.ListDirs = clp.IsOptionSet("ld");
+  if (clp.IsOptionSet("vi")) p.ShowVersionInfo = true;
+  if (clp.IsOptionSet("u")) p.ShowSummary = true;
+
+  // --- Highlighting ---
+  if (clp.IsOptionSet("hus")) p.HighlightStr = clp.GetOptionValue("hus");
+  if (clp.IsOptionSet("hus2")) p.HighlightStr2 = clp.GetOptionValue("hus2");
+  if (clp.IsOptionSet("husc")) {
+    if (clp.GetOptionValue("husc").empty())
+      p.HighlightStrCaseSensitive = true;
+    else if (!readBool("husc", p.HighlightStrCaseSensitive))
+      return;
+  }
+  if (clp.IsOptionSet("hn"))
+    p.HighlightExe = p.HighlightDll = p.HighlightBat = p.HighlightCmd = p.HighlightBpl = false;
+  if (!readBool("he", p.HighlightExe) || !readBool("hd", p.HighlightDll) ||
+      !readBool("hb", p.HighlightBat) || !readBool("hc", p.HighlightCmd) ||
+      !readBool("hp", p.HighlightBpl))
+    return;
+
+  // --- File names and masks ---
+  for (std::int32_t i = 0; i < clp.UnknownParamCount(); ++i)
+    p.Masks->Add(WithoutEnclosingQuotes(clp.GetUnknownParam(i).Param));
+  for (std::int32_t i = 0; i < clp.SkippedParamCount(); ++i)
+    p.Masks->Add(WithoutEnclosingQuotes(clp.GetSkippedParam(i)));
+  if (p.Masks->Count() == 0 && !p.ListDirs)
+    DisplayErrorAndExit("You must provide at least one file name/mask.", 2);
+}

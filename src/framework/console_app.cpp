@@ -1,0 +1,139 @@
+#include "framework/console_app.h"
+
+#include <utility>
+#include <vector>
+
+#include "console/color_parser.h"
+#include "console/output.h"
+#include "platform/clock.h"
+#include "platform/process.h"
+#include "support/strings.h"
+
+namespace {
+
+std::string TwoDigits(int value) { return PadLeft(std::to_string(value), 2, '0'); }
+
+// The count of arguments the runtime sees, the program name not counted.
+int ArgumentCount(const TClpCommandLineInput& input) {
+  const std::size_t n = input.RuntimeArgs.size();
+  return n > 1 ? static_cast<int>(n - 1) : 0;
+}
+
+// A section's lines; tagged lines go through the colour-tag writer.
+void WriteSection(const std::string& text) {
+  for (const std::string& line : SplitStr(text, "\r\n")) {
+    if (line.find("<color=") != std::string::npos)
+      WriteTaggedTextLn(line);
+    else
+      Output().WriteLn(line);
+  }
+}
+
+}  // namespace
+
+TVXConsoleApp::TVXConsoleApp(std::string className)
+    : TVXConsoleApp(std::move(className), TClpCommandLineInput::FromProcess()) {}
+
+TVXConsoleApp::TVXConsoleApp(std::string className, TClpCommandLineInput commandLine)
+    : AppName(std::move(className)), argCount_(ArgumentCount(commandLine)) {
+  CmdLineParser = std::make_unique<TVXCmdLineParser>(std::move(commandLine));
+  Logger = std::make_unique<TVXSimpleLogger>();
+  AppDate = platform::LocalNow();
+  TrimmedUsageHint = "Try \"" + ExeShortName() + " --help\" for more info.";
+}
+
+TVXConsoleApp::~TVXConsoleApp() {
+  RestoreConsoleOutputCodePage();
+  Logger.reset();
+  CmdLineParser.reset();
+}
+
+std::string TVXConsoleApp::ExpandPlaceholders(const std::string& text) const {
+  const std::pair<const char*, std::string> steps[] = {
+      {"%AppName%", AppName},
+      {"%MajorVersion%", std::to_string(MajorVersion)},
+      {"%MinorVersion%", std::to_string(MinorVersion)},
+      {"%OSShort%", platform::OSShortName()},
+      {"%OS%", platform::OSName()},
+      {"%Bits%", std::to_string(Bits)},
+      {"%AppDate%", AppDateStr()},
+      {"%ENDL%", "\r\n"},
+      {"%Description%", Description},
+      {"%Author%", Author},
+      {"%HomePage%", HomePage},
+      {"%HelpPage%", HelpPage},
+  };
+  std::string result = text;
+  for (const auto& [placeholder, value] : steps) result = ReplaceAll(result, placeholder, value, true);
+  return result;
+}
+
+std::string TVXConsoleApp::AppFullNameStr() {
+  AppFullName = RemoveAll(AppFullName, "%AppFullName%", true);
+  return ExpandPlaceholders(AppFullName);
+}
+
+std::string TVXConsoleApp::BannerStr() {
+  const std::string banner = ExpandPlaceholders(BannerFormat);
+  return ReplaceAll(banner, "%AppFullName%", AppFullNameStr(), true);
+}
+
+std::string TVXConsoleApp::AppDateStr() const {
+  const TDateTimeParts parts = platform::DecodeDateTime(AppDate);
+  return TwoDigits(parts.Year) + "." + TwoDigits(parts.Month) + "." + TwoDigits(parts.Day);
+}
+
+std::string TVXConsoleApp::VersionStr(bool full) const {
+  // Appended piece by piece (GCC 12 misreads a chain of + here as overlapping copies).
+  std::string result = std::to_string(MajorVersion);
+  result.append(".").append(std::to_string(MinorVersion));
+  if (full) {
+    result.append(".").append(std::to_string(Release));
+    result.append(".").append(std::to_string(Build));
+  }
+  return result;
+}
+
+std::string TVXConsoleApp::ExeShortName() const {
+  const std::string path = platform::GetOwnExePath();
+  const std::size_t cut = path.find_last_of("\\/:");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+int TVXConsoleApp::ArgCount() const { return argCount_; }
+
+void TVXConsoleApp::DisplaySections(bool banner, bool usage, bool extraInfo, bool examples,
+                                    bool trimmedUsageHint) {
+  if (banner) WriteSection(BannerStr());
+  if (usage) WriteSection(Usage);
+  if (extraInfo) WriteSection(ExtraInfo);
+  if (examples) WriteSection(UsageExamples);
+  if (trimmedUsageHint) WriteSection(TrimmedUsageHint);
+}
+
+void TVXConsoleApp::DisplayBanner() { DisplaySections(true, false, false, false, false); }
+void TVXConsoleApp::DisplayUsage() { DisplaySections(false, true, false, false, false); }
+void TVXConsoleApp::DisplayExtraInfo() { DisplaySections(false, false, true, false, false); }
+void TVXConsoleApp::DisplayExamples() { DisplaySections(false, false, false, true, false); }
+void TVXConsoleApp::DisplayTrimmedUsageHint() { DisplaySections(false, false, false, false, true); }
+
+void TVXConsoleApp::DisplayColoredMessage(const std::string& message, TConsoleColors colors) {
+  // No tag processing here: a message may quote user input verbatim.
+  for (const std::string& line : SplitStr(message, "\r\n")) WriteColoredTextLn(line, colors);
+}
+
+void TVXConsoleApp::DisplayError(const std::string& message) {
+  DisplayColoredMessage(message, ErrorColors);
+}
+
+void TVXConsoleApp::DisplayHint(const std::string& message) {
+  DisplayColoredMessage(message, HintColors);
+}
+
+void TVXConsoleApp::Terminate() {
+  Terminated = true;
+  if (OnExit) OnExit();
+}
+
+void TVXConsoleApp::GoToHomePage() const { platform::OpenWebPage(HomePage); }
+void TVXConsoleApp::GoToHelpPage() const { platform::OpenWebPage(HelpPage); }

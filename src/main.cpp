@@ -1,0 +1,69 @@
+// The main program: one application object, its run inside a guard, and the
+// exit code. An exception that escapes the run is printed as one line,
+// "ClassName: message"; it ends the run with exit code 2 when it is a mask
+// error (the user's command line is at fault) and 1 otherwise, never 0.
+#include <exception>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "app/app.h"
+#include "console/output.h"
+#include "framework/exit_code.h"
+#include "platform/command_line.h"
+#include "search/mask.h"
+
+namespace {
+
+TApp* g_app = nullptr;  // set while the application object exists
+
+void AppExitHook() {
+  if (g_app != nullptr) g_app->Done();
+}
+
+void ReportEscaped(const std::string& className, const std::string& message, int exitCode) {
+  Output().WriteLn(className + ": " + message);
+  SetExitCode(exitCode);
+}
+
+void RunGuarded(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const EConvertError& e) {
+    ReportEscaped(e.ClassName(), e.Message(), 2);
+  } catch (const Exception& e) {
+    ReportEscaped(e.ClassName(), e.Message(), 1);
+  } catch (const std::bad_alloc&) {
+    ReportEscaped("EOutOfMemory", "Out of memory", 1);
+  } catch (const std::exception& e) {
+    ReportEscaped("Exception", e.what(), 1);
+  } catch (...) {
+    ReportEscaped("Exception", "Unknown error", 1);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::InitCommandLine(argc, argv);
+  std::unique_ptr<TApp> app;
+  RunGuarded([&app] {
+    app = std::make_unique<TApp>();
+    g_app = app.get();
+    app->OnExit = AppExitHook;
+  });
+  if (app) {
+    RunGuarded([&app] {
+      app->Init();
+      app->Run();
+      if (!app->Terminated) app->Done();
+    });
+  }
+  RunGuarded([&app] {
+    g_app = nullptr;
+    app.reset();
+  });
+  Output().Flush();
+  return ExitCode();
+}
