@@ -1,0 +1,38 @@
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+TEST(ClockTest, MillisecondsNeverGoBackAndDoAdvance) {
+  std::int64_t previous = platform::MonotonicMs();
+  for (int i = 0; i < 100000; ++i) {
+    const std::int64_t now = platform::MonotonicMs();
+    ASSERT_GE(now, previous);
+    previous = now;
+  }
+  const std::int64_t before = platform::MonotonicMs();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_GE(platform::MonotonicMs() - before, 20);
+}
+
+TEST(ClockTest, LocalNowIsTodaysDateAndTime) {
+  const TDateTime now = platform::LocalNow();
+  const TDateTimeParts parts = platform::DecodeDateTime(now);
+  EXPECT_GE(parts.Year, 2024);
+  EXPECT_LT(parts.Year, 2200);
+  // Local and universal time differ by at most 14 hours.
+  const auto unixSeconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  const double utcDays = 25569.0 + static_cast<double>(unixSeconds) / 86400.0;
+  EXPECT_LT(std::abs(now - utcDays), 14.5 / 24.0);
+  const TDateTime later = platform::LocalNow();
+  EXPECT_LT(std::abs(later - now), 5.0 / 86400.0);
+}
+
+}  // namespace

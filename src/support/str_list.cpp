@@ -1,0 +1,433 @@
+#include "support/str_list.h"
+
+#include <xxhash.h>
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+#include <utility>
+
+#include "platform/collation.h"
+#include "search/utf8.h"
+#include "support/exception.h"
+
+namespace {
+
+[[noreturn]] void RaiseIndexError(const char* operation) {
+  throw Exception(std::string("Exception! TVXStrList.") + operation + ": Index out of range");
+}
+
+// The pair of hashes that decides equality for duplicate removal.
+std::uint64_t EqualityKey(const TSLItem* item, bool caseSensitive) {
+  const TSLHashes& h = item->Hashes;
+  return caseSensitive ? (std::uint64_t{h.Hash31} << 32) | h.XXH
+                       : (std::uint64_t{h.Hash31Upper} << 32) | h.XXHUpper;
+}
+
+// ---- The comparison used by Sort -----------------------------------------
+
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// The character that holds the byte at pos, as a left-to-right scan with
+// Utf8SeqLength delimits it: every byte that is not a continuation byte starts
+// a character, and a continuation byte belongs to the nearest such byte before
+// it only when that byte's sequence reaches it.
+std::string_view CharContaining(std::string_view s, std::size_t pos) {
+  if (!IsContinuation(static_cast<unsigned char>(s[pos])))
+    return s.substr(pos, static_cast<std::size_t>(Utf8SeqLength(s, pos)));
+  for (std::size_t d = 1; d <= 3 && d <= pos; ++d) {
+    if (IsContinuation(static_cast<unsigned char>(s[pos - d]))) continue;
+    const auto length = static_cast<std::size_t>(Utf8SeqLength(s, pos - d));
+    if (length > d) return s.substr(pos - d, length);
+    break;
+  }
+  return s.substr(pos, 1);
+}
+
+// Whether c is one well-formed UTF-8 character (no overlong form, no
+// surrogate, nothing above U+10FFFF), i.e. one that converts to UTF-16.
+bool IsWellFormedChar(std::string_view c) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(c[i]); };
+  switch (c.size()) {
+    case 1:
+      return b(0) < 0x80;
+    case 2:
+      return b(0) >= 0xC2;
+    case 3:
+      if (b(0) == 0xE0) return b(1) >= 0xA0;
+      if (b(0) == 0xED) return b(1) < 0xA0;
+      return true;
+    case 4:
+      if (b(0) == 0xF0) return b(1) >= 0x90;
+      if (b(0) == 0xF4) return b(1) < 0x90;
+      return b(0) < 0xF4;
+    default:
+      return false;
+  }
+}
+
+// Case-sensitive order: bytes decide the common prefix, then the locale
+// order of the two characters that differ (the bytes themselves when either
+// is not well-formed), else the shorter text is first.
+class CaseSensitiveCompare {
+ public:
+  int operator()(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    const auto diff = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin());
+    const auto k = static_cast<std::size_t>(diff.first - a.begin());
+    if (k == n) return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    const std::string_view ca = CharContaining(a, k);
+    const std::string_view cb = CharContaining(b, k);
+    if (!IsWellFormedChar(ca) || !IsWellFormedChar(cb))
+      return static_cast<unsigned char>(a[k]) < static_cast<unsigned char>(b[k]) ? -1 : 1;
+    if (ca.size() == 1 && cb.size() == 1) return AsciiOrder(ca[0], cb[0]);
+    return platform::CompareLocaleText(ca, cb, false);
+  }
+
+ private:
+  // Paths differ mostly in ASCII characters: their locale order is asked
+  // once per pair.
+  int AsciiOrder(char x, char y) {
+    signed char& cached = ascii_[static_cast<std::size_t>(x) * 128 + static_cast<std::size_t>(y)];
+    if (cached == kUnknown) {
+      const int r = platform::CompareLocaleText(std::string_view(&x, 1), std::string_view(&y, 1), false);
+      cached = static_cast<signed char>((r > 0) - (r < 0));
+    }
+    return cached;
+  }
+
+  static constexpr signed char kUnknown = 2;
+  std::array<signed char, 128 * 128> ascii_ = MakeUnknown();
+  static std::array<signed char, 128 * 128> MakeUnknown() {
+    std::array<signed char, 128 * 128> a{};
+    a.fill(kUnknown);
+    return a;
+  }
+};
+
+// The quicksort of the list, over positions 0..n-1 of an array seen through
+// less(i, j) = C(A[i], A[j]) and swap(i, j). The pivot is followed by position
+// so that the order of equal texts is exactly this algorithm's. Sub-ranges are
+// kept on an explicit stack instead of the call stack: they are disjoint, so
+// the order in which they are done does not change the result, and a
+// degenerate input cannot exhaust the stack.
+template <typename Compare, typename Swap>
+void QuickSort(std::int32_t count, Compare compare, Swap swap) {
+  if (count < 2) return;
+  std::vector<std::pair<std::int32_t, std::int32_t>> pending{{0, count - 1}};
+  while (!pending.empty()) {
+    auto [l, r] = pending.back();
+    pending.pop_back();
+    std::int32_t i = 0;
+    do {
+      i = l;
+      std::int32_t j = r;
+      std::int32_t p = l + (r - l) / 2;
+      do {
+        // The pivot stops both scans; the bounds only matter for a
+        // comparison that is not an order.
+        while (i < r && compare(i, p) < 0) ++i;
+        while (j > l && compare(j, p) > 0) --j;
+        if (i <= j) {
+          if (i != j) swap(i, j);
+          if (p == i)
+            p = j;
+          else if (p == j)
+            p = i;
+          ++i;
+          --j;
+        }
+      } while (i <= j);
+      if (l < j) pending.emplace_back(l, j);
+      l = i;
+    } while (i < r);
+  }
+}
+
+}  // namespace
+
+std::uint32_t Hash31(const std::string& S) {
+  std::uint32_t h = 0;
+  for (unsigned char b : S) h = (h * 31u) ^ b;
+  return h;
+}
+
+TSLHashes ComputeSLHashes(const std::string& S) {
+  const std::string upper = Utf8ToUpper(S);
+  TSLHashes h;
+  h.Hash31 = Hash31(S);
+  h.Hash31Upper = Hash31(upper);
+  h.XXH = XXH32(S.data(), S.size(), 0);
+  h.XXHUpper = XXH32(upper.data(), upper.size(), 0);
+  return h;
+}
+
+// ---- Construction ----------------------------------------------------------
+
+TVXStrList::TVXStrList(const TVXStrList& Other) {
+  AddStrings(Other);
+  Sorted_ = Other.Sorted_;
+  SortedCaseSensitive_ = Other.SortedCaseSensitive_;
+}
+
+TVXStrList& TVXStrList::operator=(const TVXStrList& Other) {
+  if (this != &Other) {
+    TVXStrList copy(Other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+TVXStrList::TVXStrList(TVXStrList&& Other) noexcept { *this = std::move(Other); }
+
+TVXStrList& TVXStrList::operator=(TVXStrList&& Other) noexcept {
+  if (this != &Other) {
+    Clear();
+    First_ = std::exchange(Other.First_, nullptr);
+    Last_ = std::exchange(Other.Last_, nullptr);
+    Count_ = std::exchange(Other.Count_, 0);
+    LastAccessed_ = std::exchange(Other.LastAccessed_, nullptr);
+    Sorted_ = std::exchange(Other.Sorted_, false);
+    SortedCaseSensitive_ = std::exchange(Other.SortedCaseSensitive_, true);
+    Anchors_ = std::move(Other.Anchors_);
+    Other.Anchors_.clear();
+  }
+  return *this;
+}
+
+TVXStrList::~TVXStrList() { Clear(); }
+
+void TVXStrList::Clear() {
+  TSLItem* item = First_;
+  while (item != nullptr) {
+    TSLItem* next = item->Next;
+    delete item;
+    item = next;
+  }
+  First_ = Last_ = LastAccessed_ = nullptr;
+  Count_ = 0;
+  Sorted_ = false;
+  SortedCaseSensitive_ = true;
+  Anchors_.clear();
+}
+
+// ---- Adding and reading ----------------------------------------------------
+
+TSLItem* TVXStrList::NewItem(const std::string& S) const {
+  auto* item = new TSLItem;
+  item->Str = S;
+  item->Hashes = ComputeSLHashes(S);
+  return item;
+}
+
+void TVXStrList::Append(TSLItem* Item) {
+  Item->Prev = Last_;
+  Item->Next = nullptr;
+  if (Last_ != nullptr)
+    Last_->Next = Item;
+  else
+    First_ = Item;
+  Last_ = Item;
+  ++Count_;
+  Item->ItemIndex = Count_ - 1;
+  if (Item->ItemIndex > 0 && static_cast<std::uint32_t>(Item->ItemIndex) % AnchorStep == 0)
+    Anchors_.push_back(Item);
+}
+
+TSLItem* TVXStrList::Add(const std::string& S) {
+  TSLItem* item = NewItem(S);
+  Append(item);
+  Sorted_ = false;
+  return item;
+}
+
+void TVXStrList::AddStrings(const TVXStrList& Other) {
+  // Counted first, so that adding a list to itself copies it once.
+  const std::int32_t n = Other.Count_;
+  const TSLItem* item = Other.First_;
+  for (std::int32_t i = 0; i < n && item != nullptr; ++i, item = item->Next) Add(item->Str);
+  Sorted_ = false;
+}
+
+TSLItem* TVXStrList::Locate(std::int32_t Index) const {
+  if (Index == Count_ - 1) return Last_;
+  if (Index == 0) return First_;
+  TSLItem* start = nullptr;
+  if (static_cast<std::uint32_t>(Count_) >= AnchorStep && !Anchors_.empty()) {
+    std::int32_t k = Index / static_cast<std::int32_t>(AnchorStep) - 1;
+    if (k < 0) k = 0;
+    const auto anchors = static_cast<std::int32_t>(Anchors_.size());
+    if (k >= anchors) {
+      start = Last_;
+    } else {
+      start = Anchors_[static_cast<std::size_t>(k)];
+      if (k != anchors - 1 && start->ItemIndex > 0 && Index % start->ItemIndex > 125)
+        start = Anchors_[static_cast<std::size_t>(k) + 1];
+    }
+  } else {
+    start = Index > Count_ / 2 ? Last_ : First_;
+  }
+  TSLItem* item = start;
+  if (item->ItemIndex >= Index) {
+    while (item->ItemIndex != Index) item = item->Prev;
+  } else {
+    while (item->ItemIndex != Index) item = item->Next;
+  }
+  return item;
+}
+
+void TVXStrList::Insert(std::int32_t Index, const std::string& S) {
+  if (Count_ <= 0 || Index < 0 || Index >= Count_) RaiseIndexError("Insert");
+  TSLItem* item = NewItem(S);
+  TSLItem* at = Locate(Index);
+  item->Prev = at->Prev;
+  item->Next = at;
+  if (at->Prev != nullptr)
+    at->Prev->Next = item;
+  else
+    First_ = item;
+  at->Prev = item;
+  item->ItemIndex = Index;
+  for (TSLItem* p = at; p != nullptr; p = p->Next) ++p->ItemIndex;
+  ++Count_;
+  LastAccessed_ = nullptr;
+  Sorted_ = false;
+  if (Index > 0 && static_cast<std::uint32_t>(Index) % AnchorStep == 0) Anchors_.push_back(item);
+}
+
+std::string TVXStrList::GetItems(std::int32_t Index) const {
+  if (Count_ <= 0 || Index < 0 || Index >= Count_) RaiseIndexError("GetItems");
+  TSLItem* item = nullptr;
+  // Reading front to back or back to front costs one step per item.
+  if (LastAccessed_ != nullptr) {
+    if (LastAccessed_->Next != nullptr && LastAccessed_->Next->ItemIndex == Index)
+      item = LastAccessed_->Next;
+    else if (LastAccessed_->Prev != nullptr && LastAccessed_->Prev->ItemIndex == Index)
+      item = LastAccessed_->Prev;
+    else if (LastAccessed_->ItemIndex == Index)
+      item = LastAccessed_;
+  }
+  if (item == nullptr) item = Locate(Index);
+  LastAccessed_ = item;
+  return item->Str;
+}
+
+void TVXStrList::SetItems(std::int32_t Index, const std::string& S) {
+  if (Count_ <= 0 || Index < 0 || Index >= Count_) RaiseIndexError("SetItems");
+  TSLItem* item = Locate(Index);
+  TSLHashes hashes = ComputeSLHashes(S);
+  item->Str = S;
+  item->Hashes = hashes;
+  Sorted_ = false;
+}
+
+void TVXStrList::ToArray(std::vector<std::string>& A) const {
+  A.clear();
+  A.reserve(static_cast<std::size_t>(Count_));
+  for (const TSLItem* item = First_; item != nullptr; item = item->Next) A.push_back(item->Str);
+}
+
+std::vector<std::string> TVXStrList::ToArray() const {
+  std::vector<std::string> a;
+  ToArray(a);
+  return a;
+}
+
+void TVXStrList::FromArray(const std::vector<std::string>& A) {
+  Clear();
+  for (const std::string& s : A) Add(s);
+}
+
+// ---- Sorting and duplicates ------------------------------------------------
+
+void TVXStrList::Sort(bool CaseSensitive, std::int32_t Direction) {
+  if (Count_ < 2) return;
+  std::vector<std::string> texts = ToArray();
+  const auto n = static_cast<std::int32_t>(texts.size());
+  const int sign = Direction == 0 ? 1 : -1;
+  // The array is sorted through a permutation so that the case-insensitive
+  // keys are made once per text; the order is the one the texts would get.
+  std::vector<std::int32_t> order(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
+  const auto at = [&](std::int32_t i) { return static_cast<std::size_t>(order[static_cast<std::size_t>(i)]); };
+  const auto swap = [&](std::int32_t i, std::int32_t j) {
+    std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
+  };
+  if (CaseSensitive) {
+    CaseSensitiveCompare compare;
+    QuickSort(n, [&](std::int32_t i, std::int32_t j) { return sign * compare(texts[at(i)], texts[at(j)]); },
+              swap);
+  } else {
+    std::vector<platform::CollationKey> keys;
+    keys.reserve(texts.size());
+    for (const std::string& s : texts) keys.push_back(platform::MakeCollationKey(s, true));
+    QuickSort(n,
+              [&](std::int32_t i, std::int32_t j) {
+                return sign * platform::CompareCollationKeys(keys[at(i)], keys[at(j)], true);
+              },
+              swap);
+  }
+  Clear();
+  for (std::int32_t i = 0; i < n; ++i) Add(texts[at(i)]);
+  Sorted_ = true;
+  SortedCaseSensitive_ = CaseSensitive;
+}
+
+std::int32_t TVXStrList::RemoveDuplicates(bool CaseSensitive) {
+  if (Count_ < 2) return 0;
+  std::int32_t removed = 0;
+  const auto remove = [&](TSLItem* item) {
+    if (item->Prev != nullptr)
+      item->Prev->Next = item->Next;
+    else
+      First_ = item->Next;
+    if (item->Next != nullptr)
+      item->Next->Prev = item->Prev;
+    else
+      Last_ = item->Prev;
+    if (LastAccessed_ == item) LastAccessed_ = nullptr;
+    delete item;
+    --Count_;
+    ++removed;
+  };
+  if (Sorted_ && SortedCaseSensitive_ == CaseSensitive) {
+    // Sorted the same way: a duplicate follows the item it repeats.
+    TSLItem* kept = First_;
+    TSLItem* item = kept->Next;
+    while (item != nullptr) {
+      TSLItem* next = item->Next;
+      if (EqualityKey(item, CaseSensitive) == EqualityKey(kept, CaseSensitive))
+        remove(item);
+      else
+        kept = item;
+      item = next;
+    }
+  } else {
+    // Removing every later item equal to each item in turn keeps the first
+    // item of every hash pair; a set of the pairs seen finds the same items
+    // in one pass.
+    std::unordered_set<std::uint64_t> seen;
+    seen.reserve(static_cast<std::size_t>(Count_));
+    TSLItem* item = First_;
+    while (item != nullptr) {
+      TSLItem* next = item->Next;
+      if (!seen.insert(EqualityKey(item, CaseSensitive)).second) remove(item);
+      item = next;
+    }
+  }
+  Renumber();
+  if (removed > 0) RebuildAnchors();
+  return removed;
+}
+
+void TVXStrList::Renumber() {
+  std::int32_t i = 0;
+  for (TSLItem* item = First_; item != nullptr; item = item->Next) item->ItemIndex = i++;
+}
+
+void TVXStrList::RebuildAnchors() {
+  Anchors_.clear();
+  for (TSLItem* item = First_; item != nullptr; item = item->Next)
+    if (item->ItemIndex > 0 && static_cast<std::uint32_t>(item->ItemIndex) % AnchorStep == 0)
+      Anchors_.push_back(item);
+}
