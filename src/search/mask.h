@@ -53,6 +53,8 @@ class TMask {
   virtual ~TMask();
   TMask(const TMask&) = delete;
   TMask& operator=(const TMask&) = delete;
+  TMask(TMask&&) noexcept = default;
+  TMask& operator=(TMask&&) noexcept = default;
 
   // Whether the whole name matches the whole mask. Without case sensitivity
   // the name is folded with Utf8ToLower as it is compared.
