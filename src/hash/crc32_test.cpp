@@ -1,0 +1,113 @@
+#include "hash/crc32.h"
+
+#include <gtest/gtest.h>
+
+#include "hash/file_stream.h"
+#include "hash/hash_test_support.h"
+#include "hash/stream_errors.h"
+
+namespace {
+
+using hash_test::PatternBytes;
+using hash_test::TMemoryStream;
+using hash_test::TProgressLog;
+using hash_test::TScratchDir;
+
+TEST(GetStreamCrc32, PublishedCheckValues) {
+  const struct {
+    std::string data;
+    std::uint32_t crc;
+  } cases[] = {
+      {"", 0x00000000},
+      {"a", 0xE8B7BE43},
+      {"123456789", 0xCBF43926},
+      {"The quick brown fox jumps over the lazy dog", 0x414FA339},
+      {std::string(32, '\0'), 0x190A55AD},
+      {std::string(32, '\xFF'), 0xFF6CAB0B},
+  };
+  for (const auto& c : cases) {
+    TMemoryStream stream(c.data);
+    EXPECT_EQ(GetStreamCrc32(stream, 0), c.crc) << '"' << c.data << '"';
+  }
+}
+
+TEST(GetStreamCrc32, StartsAtTheGivenPosition) {
+  TMemoryStream stream("skip me:123456789");
+  EXPECT_EQ(GetStreamCrc32(stream, 8), 0xCBF43926u);
+}
+
+TEST(GetStreamCrc32, ReadsInBlocksOf100KiBAndReportsEachBlock) {
+  const struct {
+    std::size_t size;
+    std::vector<std::int32_t> reads;
+    std::vector<std::pair<std::int32_t, std::int32_t>> progress;
+  } cases[] = {
+      {0, {}, {}},
+      {102400, {102400}, {{100, 1}}},
+      {102401, {102400, 1}, {{100, 1}, {100, 2}}},
+      {250000, {102400, 102400, 45200}, {{41, 1}, {82, 2}, {100, 3}}},
+  };
+  for (const auto& c : cases) {
+    TMemoryStream whole(PatternBytes(c.size));
+    const std::uint32_t expected = GetStreamCrc32(whole, 0);
+    TMemoryStream stream(PatternBytes(c.size));
+    EXPECT_EQ(GetStreamCrc32(stream, 0, TProgressLog::Start(false)), expected);
+    EXPECT_EQ(stream.Reads, c.reads) << c.size;
+    EXPECT_EQ(TProgressLog::Calls, c.progress) << c.size;
+  }
+}
+
+TEST(GetStreamCrc32, AStopAtOnceGivesTheChecksumOfTheFirstBlock) {
+  const std::string data = PatternBytes(300000);
+  TMemoryStream first(data.substr(0, 102400));
+  const std::uint32_t firstBlock = GetStreamCrc32(first, 0);
+  TMemoryStream stream(data);
+  EXPECT_EQ(GetStreamCrc32(stream, 0, TProgressLog::Start(true)), firstBlock);
+  EXPECT_EQ(stream.Reads.size(), 1u);
+  EXPECT_EQ(TProgressLog::Calls.size(), 1u);
+}
+
+TEST(GetStreamCrc32, DataEndingBeforeTheSizeIsAnErrorNotAChecksum) {
+  TMemoryStream stream(PatternBytes(150000));
+  stream.ClaimedSize = 300000;  // shrank after its size was taken
+  EXPECT_THROW(GetStreamCrc32(stream, 0), EStreamError);
+}
+
+TEST(GetFileCrc32, ChecksumOfAFile) {
+  TScratchDir dir;
+  EXPECT_EQ(GetFileCrc32(dir.Write("check.txt", "123456789")), 0xCBF43926u);
+  EXPECT_EQ(GetFileCrc32(dir.Write("empty", "")), 0u);
+}
+
+TEST(GetFileCrc32, ErrorsAreZeroWhenIgnoredAndAPlainExceptionOtherwise) {
+  TScratchDir dir;
+  const std::string missing = dir.File("missing.bin");
+  EXPECT_EQ(GetFileCrc32(missing, nullptr, true), 0u);
+  try {
+    GetFileCrc32(missing, nullptr, false);
+    FAIL() << "no exception";
+  } catch (const EStreamError&) {
+    FAIL() << "the stream error itself passed";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.ClassName(), "Exception");
+    EXPECT_EQ(e.Message(), "Unable to open file \"" + missing + "\"");
+  }
+}
+
+TEST(GetFileCrc32, AFileThatShrinksWhileReadIsAnError) {
+  TScratchDir dir;
+  const std::string name = dir.Write("shrinking.bin", PatternBytes(500000));
+  // A second handle cuts the file down after the first block was read.
+  static TM_FileStream* cutter = nullptr;
+  TM_FileStream writer(name, fmOpenReadWrite | fmShareDenyNone);
+  cutter = &writer;
+  const THashProgressFunc cut = [](std::int32_t, std::int32_t block) {
+    if (block == 1) cutter->SetSize(std::int64_t{150000});
+    return true;
+  };
+  EXPECT_EQ(GetFileCrc32(name, cut, true), 0u);
+  writer.SetSize(std::int64_t{500000});
+  EXPECT_THROW(GetFileCrc32(name, cut, false), Exception);
+}
+
+}  // namespace

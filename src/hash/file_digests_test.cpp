@@ -1,0 +1,96 @@
+#include "hash/file_digests.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "hash/crc32.h"
+#include "hash/digests.h"
+#include "hash/file_stream.h"
+#include "hash/hash_test_support.h"
+#include "hash/stream_errors.h"
+
+namespace {
+
+using hash_test::PatternBytes;
+using hash_test::TScratchDir;
+
+TEST(GetFileDigests, OnePassGivesWhatTheSeparateFunctionsGive) {
+  TScratchDir dir;
+  for (const std::size_t size : {std::size_t{1}, std::size_t{64512}, std::size_t{102401},
+                                 std::size_t{3 * 1024 * 1024 + 7}}) {
+    const std::string name = dir.Write("data-" + std::to_string(size), PatternBytes(size));
+    THashResultRec md5, sha1, sha256;
+    ASSERT_TRUE(GetFileMd5(name, md5));
+    ASSERT_TRUE(GetFileSha1(name, sha1));
+    ASSERT_TRUE(GetFileSha256(name, sha256));
+    const TFileDigests all = GetFileDigests(name, true, true, true, true);
+    EXPECT_TRUE(all.Crc32Ok && all.Md5Ok && all.Sha1Ok && all.Sha256Ok) << size;
+    EXPECT_EQ(all.Crc32, GetFileCrc32(name));
+    EXPECT_EQ(all.Md5, md5.HashUpper);
+    EXPECT_EQ(all.Sha1, sha1.HashUpper);
+    EXPECT_EQ(all.Sha256, sha256.HashUpper);
+    const TFileDigests crcOnly = GetFileDigests(name, true, false, false, false);
+    EXPECT_TRUE(crcOnly.Crc32Ok);
+    EXPECT_EQ(crcOnly.Crc32, all.Crc32);
+    EXPECT_FALSE(crcOnly.Md5Ok || crcOnly.Sha1Ok || crcOnly.Sha256Ok);
+    EXPECT_EQ(crcOnly.Md5 + crcOnly.Sha1 + crcOnly.Sha256, "");
+  }
+}
+
+TEST(GetFileDigests, AnEmptyFileHasRealValues) {
+  TScratchDir dir;
+  const TFileDigests d = GetFileDigests(dir.Write("empty", ""), true, true, true, true);
+  EXPECT_TRUE(d.Crc32Ok);
+  EXPECT_EQ(d.Crc32, 0u);
+  EXPECT_TRUE(d.Md5Ok);
+  EXPECT_EQ(d.Md5, "D41D8CD98F00B204E9800998ECF8427E");
+  EXPECT_EQ(d.Sha1, "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709");
+  EXPECT_EQ(d.Sha256, "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
+}
+
+TEST(GetFileDigests, WhatCannotBeReadAsAnOrdinaryFileFailsEveryValue) {
+  TScratchDir dir;
+  std::filesystem::create_directory(dir.File("subdir"));
+  std::vector<std::string> names = {dir.File("missing"), dir.File("subdir"), ""};
+#ifdef __linux__
+  // Devices: one that is empty and one that never ends.
+  names.push_back("/dev/null");
+  names.push_back("/dev/zero");
+#endif
+  for (const auto& name : names) {
+    const TFileDigests d = GetFileDigests(name, true, true, true, true);
+    EXPECT_FALSE(d.Crc32Ok || d.Md5Ok || d.Sha1Ok || d.Sha256Ok) << name;
+    EXPECT_EQ(d.Md5 + d.Sha1 + d.Sha256, "") << name;
+    EXPECT_EQ(GetFileCrc32(name, nullptr, true), 0u) << name;
+  }
+}
+
+TEST(GetFileDigests, AFileOpenedForReadingByOthersIsStillRead) {
+  TScratchDir dir;
+  const std::string name = dir.Write("busy.txt", "123456789");
+  TM_FileStream other(name, fmOpenReadWrite | fmShareDenyNone);
+  const TFileDigests d = GetFileDigests(name, true, false, false, false);
+  EXPECT_TRUE(d.Crc32Ok);
+  EXPECT_EQ(d.Crc32, 0xCBF43926u);
+}
+
+#ifdef _WIN32
+TEST(GetFileDigests, AFileHeldExclusivelyFails) {
+  TScratchDir dir;
+  const std::string name = dir.Write("locked.txt", "123456789");
+  TM_FileStream holder(name, fmOpenRead | fmShareExclusive);
+  const TFileDigests d = GetFileDigests(name, true, true, false, false);
+  EXPECT_FALSE(d.Crc32Ok || d.Md5Ok);
+  EXPECT_EQ(GetFileCrc32(name, nullptr, true), 0u);
+  THashResultRec result;
+  EXPECT_THROW(GetFileMd5(name, result), EFOpenError);
+}
+#endif
+
+TEST(GetFileDigests, NothingRequestedOpensNothing) {
+  const TFileDigests d = GetFileDigests("no such file, never opened", false, false, false, false);
+  EXPECT_FALSE(d.Crc32Ok || d.Md5Ok || d.Sha1Ok || d.Sha256Ok);
+}
+
+}  // namespace

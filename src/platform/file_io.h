@@ -1,0 +1,53 @@
+#pragma once
+// File data: open, read, write, seek, truncate and close through an opaque
+// handle. Failures are reported in the return values, never by exceptions;
+// the callers above turn them into the program's own errors.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// An operating-system file handle (a HANDLE on Windows, a descriptor on Linux).
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle kInvalidFileHandle = -1;
+
+// Data access asked for when opening. kAccessNone opens only for queries such
+// as the size.
+enum FileAccess : unsigned { kAccessNone = 0, kAccessRead = 1, kAccessWrite = 2 };
+// What other openers of the same file are allowed meanwhile. Honoured where the
+// system enforces sharing (Windows); Linux has no mandatory sharing.
+enum FileShare : unsigned { kShareNone = 0, kShareRead = 1, kShareWrite = 2, kShareDelete = 4 };
+
+// Seek origins, numbered as the stream classes number them.
+enum FileOrigin : int { kFromBeginning = 0, kFromCurrent = 1, kFromEnd = 2 };
+
+// Opens an existing file; kInvalidFileHandle on failure. Opening never waits
+// for a peer (a FIFO without a writer); code that reads data should accept only
+// handles FileIsRegular approves, since other kinds may never end.
+FileHandle FileOpen(const std::string& name, unsigned access, unsigned share);
+// Creates the file, or empties an existing one, for reading and writing.
+FileHandle FileCreate(const std::string& name, unsigned share);
+void FileClose(FileHandle handle);
+
+// Bytes transferred, or -1 on failure. A read returns 0 only at the end of the
+// data.
+std::int64_t FileRead(FileHandle handle, void* buffer, std::size_t count);
+std::int64_t FileWrite(FileHandle handle, const void* buffer, std::size_t count);
+// Moves the file pointer; the new position from the beginning, -1 on failure.
+std::int64_t FileSeek(FileHandle handle, std::int64_t distance, int origin);
+// Ends the file at the current position.
+bool FileSetEnd(FileHandle handle);
+// The size of an open file in bytes, -1 on failure.
+std::int64_t FileGetSize(FileHandle handle);
+
+// True when the open handle is an ordinary file on disk (not a directory,
+// FIFO, socket or device).
+bool FileIsRegular(FileHandle handle);
+// True when the name (following symbolic links) is an ordinary file; asked
+// before opening, so that FIFOs and devices are not opened for their data.
+// Windows' reserved device names (NUL, CON...) pass this test: check the
+// opened handle with FileIsRegular as well.
+bool NameIsRegularFile(const std::string& name);
+
+}  // namespace platform

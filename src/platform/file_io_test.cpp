@@ -1,0 +1,146 @@
+#include "platform/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileIo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("dirscry-file-io-" +
+            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Write(const std::string& name, const std::string& data) const {
+    std::ofstream(Path(name), std::ios::binary) << data;
+    return Path(name);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(FileIo, WriteSeekReadTruncateAndSize) {
+  const std::string name = Path("data.bin");
+  const platform::FileHandle h = platform::FileCreate(name, platform::kShareNone);
+  ASSERT_NE(h, platform::kInvalidFileHandle);
+  EXPECT_EQ(platform::FileWrite(h, "hello world", 11), 11);
+  EXPECT_EQ(platform::FileGetSize(h), 11);
+  EXPECT_EQ(platform::FileSeek(h, 5, platform::kFromBeginning), 5);
+  EXPECT_TRUE(platform::FileSetEnd(h));
+  EXPECT_EQ(platform::FileGetSize(h), 5);
+  EXPECT_EQ(platform::FileSeek(h, -2, platform::kFromEnd), 3);
+  EXPECT_EQ(platform::FileSeek(h, 1, platform::kFromCurrent), 4);
+  EXPECT_EQ(platform::FileSeek(h, -10, platform::kFromBeginning), -1);
+  EXPECT_EQ(platform::FileSeek(h, 0, 7), -1) << "no such origin";
+  char buffer[8] = {};
+  EXPECT_EQ(platform::FileSeek(h, 0, platform::kFromBeginning), 0);
+  EXPECT_EQ(platform::FileRead(h, buffer, sizeof buffer), 5);
+  EXPECT_EQ(std::string(buffer, 5), "hello");
+  EXPECT_EQ(platform::FileRead(h, buffer, sizeof buffer), 0);
+  EXPECT_TRUE(platform::FileIsRegular(h));
+  platform::FileClose(h);
+
+  // Opened for reading only, writing fails; for queries only, the size is known.
+  const platform::FileHandle r =
+      platform::FileOpen(name, platform::kAccessRead, platform::kShareRead);
+  ASSERT_NE(r, platform::kInvalidFileHandle);
+  EXPECT_EQ(platform::FileWrite(r, "x", 1), -1);
+  platform::FileClose(r);
+  const platform::FileHandle q =
+      platform::FileOpen(name, platform::kAccessNone,
+                         platform::kShareRead | platform::kShareWrite | platform::kShareDelete);
+  ASSERT_NE(q, platform::kInvalidFileHandle);
+  EXPECT_EQ(platform::FileGetSize(q), 5);
+  platform::FileClose(q);
+}
+
+TEST_F(FileIo, NamesThatOpenNothing) {
+  fs::create_directory(Path("sub"));
+  for (const std::string& name :
+       {Path("missing"), std::string(), Write("a", "x") + std::string(1, '\0') + "b"}) {
+    EXPECT_EQ(platform::FileOpen(name, platform::kAccessRead, platform::kShareRead),
+              platform::kInvalidFileHandle)
+        << name;
+    EXPECT_FALSE(platform::NameIsRegularFile(name)) << name;
+  }
+  EXPECT_EQ(platform::FileCreate(Path("missing-dir/new"), platform::kShareNone),
+            platform::kInvalidFileHandle);
+  EXPECT_FALSE(platform::NameIsRegularFile(Path("sub")));
+  EXPECT_TRUE(platform::NameIsRegularFile(Path("a")));
+}
+
+#ifndef _WIN32
+TEST_F(FileIo, FifosAndDevicesAreNotOrdinaryFilesAndNeverBlock) {
+  const std::string fifo = Path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(fifo, Path("link-to-fifo"));
+  fs::create_symlink(Write("target", "abc"), Path("link-to-file"));
+  fs::create_symlink(Path("nowhere"), Path("dangling"));
+  EXPECT_FALSE(platform::NameIsRegularFile(fifo));
+  EXPECT_FALSE(platform::NameIsRegularFile(Path("link-to-fifo")));
+  EXPECT_FALSE(platform::NameIsRegularFile(Path("dangling")));
+  EXPECT_FALSE(platform::NameIsRegularFile("/dev/null"));
+  EXPECT_TRUE(platform::NameIsRegularFile(Path("link-to-file")));
+
+  // No writer: opening must not wait for one, nor must reading.
+  const platform::FileHandle h =
+      platform::FileOpen(fifo, platform::kAccessRead, platform::kShareRead);
+  ASSERT_NE(h, platform::kInvalidFileHandle);
+  EXPECT_FALSE(platform::FileIsRegular(h));
+  char buffer[4];
+  EXPECT_LE(platform::FileRead(h, buffer, sizeof buffer), 0);
+  platform::FileClose(h);
+
+  const platform::FileHandle d =
+      platform::FileOpen("/dev/null", platform::kAccessRead, platform::kShareRead);
+  ASSERT_NE(d, platform::kInvalidFileHandle);
+  EXPECT_FALSE(platform::FileIsRegular(d));
+  platform::FileClose(d);
+  const platform::FileHandle f =
+      platform::FileOpen(Path("link-to-file"), platform::kAccessRead, platform::kShareRead);
+  EXPECT_TRUE(platform::FileIsRegular(f));
+  platform::FileClose(f);
+}
+#else
+TEST_F(FileIo, SharingIsEnforced) {
+  const std::string name = Write("shared", "abc");
+  const platform::FileHandle a =
+      platform::FileOpen(name, platform::kAccessRead, platform::kShareNone);
+  ASSERT_NE(a, platform::kInvalidFileHandle);
+  EXPECT_EQ(
+      platform::FileOpen(name, platform::kAccessRead, platform::kShareRead | platform::kShareWrite),
+      platform::kInvalidFileHandle);
+  platform::FileClose(a);
+  const platform::FileHandle b =
+      platform::FileOpen(name, platform::kAccessRead, platform::kShareRead);
+  const platform::FileHandle c =
+      platform::FileOpen(name, platform::kAccessRead, platform::kShareRead);
+  EXPECT_NE(c, platform::kInvalidFileHandle);
+  platform::FileClose(c);
+  platform::FileClose(b);
+  // Device names look like files by name; the opened handle tells.
+  const platform::FileHandle nul =
+      platform::FileOpen("NUL", platform::kAccessRead, platform::kShareRead);
+  EXPECT_FALSE(platform::FileIsRegular(nul));
+  platform::FileClose(nul);
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace platform {
+namespace {
+
+// An embedded NUL would silently cut the name short and name another file.
+bool UsableName(const std::string& name) {
+  return !name.empty() && name.find('\0') == std::string::npos;
+}
+
+// Larger transfers are split by the kernel anyway; keep within ssize_t.
+constexpr std::size_t kMaxTransfer = 0x7ffff000;
+
+int ToFd(FileHandle handle) { return static_cast<int>(handle); }
+
+// Opens without waiting for a FIFO's peer, then gives ordinary files their
+// normal blocking reads back; other kinds stay non-blocking so that a read
+// never waits for data that may not come.
+FileHandle OpenNonBlocking(const std::string& name, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return kInvalidFileHandle;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  }
+  return fd;
+}
+
+}  // namespace
+
+FileHandle FileOpen(const std::string& name, unsigned access, unsigned /*share*/) {
+  if (!UsableName(name)) return kInvalidFileHandle;
+  // Linux has no mandatory sharing modes; the share argument has no effect.
+  if (access == kAccessNone) {
+    // A handle for queries only: O_PATH does not open the file's data at all.
+    const int fd = ::open(name.c_str(), O_PATH | O_CLOEXEC);
+    return fd < 0 ? kInvalidFileHandle : fd;
+  }
+  int flags = O_RDONLY;
+  if ((access & kAccessRead) && (access & kAccessWrite))
+    flags = O_RDWR;
+  else if (access & kAccessWrite)
+    flags = O_WRONLY;
+  return OpenNonBlocking(name, flags, 0);
+}
+
+FileHandle FileCreate(const std::string& name, unsigned /*share*/) {
+  if (!UsableName(name)) return kInvalidFileHandle;
+  return OpenNonBlocking(name, O_RDWR | O_CREAT | O_TRUNC, 0666);
+}
+
+void FileClose(FileHandle handle) {
+  if (handle != kInvalidFileHandle) ::close(ToFd(handle));
+}
+
+std::int64_t FileRead(FileHandle handle, void* buffer, std::size_t count) {
+  if (count > kMaxTransfer) count = kMaxTransfer;
+  ssize_t n;
+  do {
+    n = ::read(ToFd(handle), buffer, count);
+  } while (n < 0 && errno == EINTR);
+  return n < 0 ? -1 : n;
+}
+
+std::int64_t FileWrite(FileHandle handle, const void* buffer, std::size_t count) {
+  if (count > kMaxTransfer) count = kMaxTransfer;
+  ssize_t n;
+  do {
+    n = ::write(ToFd(handle), buffer, count);
+  } while (n < 0 && errno == EINTR);
+  return n < 0 ? -1 : n;
+}
+
+std::int64_t FileSeek(FileHandle handle, std::int64_t distance, int origin) {
+  int whence;
+  switch (origin) {
+    case kFromBeginning:
+      whence = SEEK_SET;
+      break;
+    case kFromCurrent:
+      whence = SEEK_CUR;
+      break;
+    case kFromEnd:
+      whence = SEEK_END;
+      break;
+    default:
+      return -1;
+  }
+  const off_t pos = ::lseek(ToFd(handle), static_cast<off_t>(distance), whence);
+  return pos < 0 ? -1 : static_cast<std::int64_t>(pos);
+}
+
+bool FileSetEnd(FileHandle handle) {
+  const off_t pos = ::lseek(ToFd(handle), 0, SEEK_CUR);
+  if (pos < 0) return false;
+  int rc;
+  do {
+    rc = ::ftruncate(ToFd(handle), pos);
+  } while (rc < 0 && errno == EINTR);
+  return rc == 0;
+}
+
+std::int64_t FileGetSize(FileHandle handle) {
+  struct stat st;
+  if (::fstat(ToFd(handle), &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool FileIsRegular(FileHandle handle) {
+  struct stat st;
+  return handle != kInvalidFileHandle && ::fstat(ToFd(handle), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool NameIsRegularFile(const std::string& name) {
+  struct stat st;
+  return UsableName(name) && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace platform
