@@ -1,0 +1,213 @@
+#include "platform/pe_version_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/pe_test_fixture.h"
+
+namespace {
+
+using pe_fixture::Bytes;
+using platform::PeVersionStatus;
+
+PeVersionStatus Read(const Bytes& file, Bytes& block) {
+  platform::MemoryByteSource source(file);
+  return platform::ReadPeVersionResource(source, block);
+}
+
+std::string Text(const Bytes& block, const std::string& path) {
+  platform::VersionValue value;
+  if (!platform::FindVersionValue(block, path, value)) return "<missing>";
+  return platform::VersionValueText(block, value);
+}
+
+class PeFormats : public testing::TestWithParam<bool> {};
+
+TEST_P(PeFormats, FindsTheVersionResourceAndAnswersQueries) {
+  const Bytes resource = pe_fixture::VersionResource(pe_fixture::TwoTranslations());
+  const pe_fixture::PeImage image = pe_fixture::BuildPe(resource, GetParam());
+  Bytes block;
+  ASSERT_EQ(Read(image.Data, block), PeVersionStatus::kFound);
+  EXPECT_EQ(block, resource);
+
+  platform::VersionValue root;
+  ASSERT_TRUE(platform::FindVersionValue(block, "\\", root));
+  EXPECT_EQ(root.Length, 52);
+  EXPECT_EQ(block[root.Offset], 0xBD);  // the fixed part's signature, FEEF04BD
+
+  platform::VersionValue translation;
+  ASSERT_TRUE(platform::FindVersionValue(block, "\\VarFileInfo\\Translation", translation));
+  EXPECT_EQ(translation.Length, 8);
+  EXPECT_EQ(Bytes(block.begin() + static_cast<long>(translation.Offset),
+                  block.begin() + static_cast<long>(translation.Offset) + 8),
+            (Bytes{0x09, 0x04, 0xB0, 0x04, 0x15, 0x04, 0xE2, 0x04}));
+
+  EXPECT_EQ(Text(block, "\\StringFileInfo\\040904b0\\ProductName"), "Example\u00AE");
+  EXPECT_EQ(Text(block, "\\StringFileInfo\\041504e2\\CompanyName"),
+            "Przyk\u0142adowa Sp\u00F3\u0142ka");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pe32AndPe32Plus, PeFormats, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Pe32Plus" : "Pe32"; });
+
+TEST(VersionQuery, MatchesKeysWithoutRegardToCaseAndSkipsEmptyComponents) {
+  const Bytes block = pe_fixture::VersionResource(pe_fixture::TwoTranslations());
+  const struct {
+    const char* path;
+    const char* expected;
+  } cases[] = {
+      {"\\StringFileInfo\\040904b0\\OriginalFileName", "example.dll"},  // stored "OriginalFilename"
+      {"\\STRINGFILEINFO\\040904B0\\originalfilename", "example.dll"},
+      {"\\\\StringFileInfo\\\\040904b0\\FileVersion\\", "1.2.3.4"},
+      {"StringFileInfo\\040904b0\\FileVersion", "1.2.3.4"},
+      {"\\StringFileInfo\\040904b0\\Comments", "<missing>"},
+      {"\\StringFileInfo\\041504e2\\FileVersion", "<missing>"},
+      {"\\StringFileInfo\\04090000\\FileVersion", "<missing>"},
+      {"\\StringFileInfo\\040904b0\\FileVersio", "<missing>"},
+      {"\\StringFileInfo\\040904b0\\FileVersionX", "<missing>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Text(block, c.path), c.expected) << c.path;
+}
+
+TEST(VersionQuery, TextStopsAtItsLengthOrItsZero) {
+  pe_fixture::Node root{u"VS_VERSION_INFO", 0, {}, -1, {}};
+  pe_fixture::Node table{u"040904b0", 1, {}, -1, {}};
+  pe_fixture::Node shortLength = pe_fixture::Text(u"Short", u"abcdef");
+  shortLength.ValueLength = 3;
+  pe_fixture::Node zeroLength = pe_fixture::Text(u"Zero", u"abc");
+  zeroLength.ValueLength = 0;
+  pe_fixture::Node inner{u"Inner", 1, pe_fixture::Utf16(std::u16string(u"ab\0cd", 5)), -1, {}};
+  pe_fixture::Node tooLong = pe_fixture::Text(u"TooLong", u"xyz");
+  tooLong.ValueLength = 0x7FFF;  // more than the node holds
+  table.Children = {shortLength, zeroLength, inner, tooLong};
+  root.Children.push_back(pe_fixture::Node{u"StringFileInfo", 1, {}, -1, {table}});
+  const Bytes block = pe_fixture::Serialize(root);
+  EXPECT_EQ(Text(block, "\\StringFileInfo\\040904b0\\Short"), "abc");
+  EXPECT_EQ(Text(block, "\\StringFileInfo\\040904b0\\Zero"), "");
+  EXPECT_EQ(Text(block, "\\StringFileInfo\\040904b0\\Inner"), "ab");
+  EXPECT_EQ(Text(block, "\\StringFileInfo\\040904b0\\TooLong"), "xyz");
+}
+
+TEST(VersionQuery, MalformedTreesEndTheSearch) {
+  Bytes block = pe_fixture::VersionResource(pe_fixture::TwoTranslations());
+  platform::VersionValue value;
+  // The first child (StringFileInfo) starts right after the 52-byte fixed part.
+  const std::size_t child = 40 + 52;
+  const struct {
+    const char* name;
+    std::function<void(Bytes&)> breakIt;
+  } cases[] = {
+      {"child of length zero", [&](Bytes& b) { pe_fixture::Put16(b, child, 0); }},
+      {"child longer than its parent", [&](Bytes& b) { pe_fixture::Put16(b, child, 0xFFF0); }},
+      {"key without its zero inside the node", [&](Bytes& b) { pe_fixture::Put16(b, child, 10); }},
+      {"root longer than the block", [&](Bytes& b) { pe_fixture::Put16(b, 0, static_cast<std::uint16_t>(b.size() + 2)); }},
+      {"root shorter than a header", [&](Bytes& b) { pe_fixture::Put16(b, 0, 4); }},
+  };
+  for (const auto& c : cases) {
+    Bytes broken = block;
+    c.breakIt(broken);
+    EXPECT_FALSE(platform::FindVersionValue(broken, "\\StringFileInfo\\040904b0\\ProductName", value))
+        << c.name;
+  }
+  EXPECT_FALSE(platform::FindVersionValue(Bytes{}, "\\", value));
+  EXPECT_FALSE(platform::IsVersionBlock(Bytes{6, 0, 0, 0, 0}));
+}
+
+TEST(Utf16LeToUtf8, ConvertsPairsAndReplacesUnpairedSurrogates) {
+  const struct {
+    std::u16string in;
+    std::string out;
+  } cases[] = {
+      {u"A\u00AE\u00A9", "A\xC2\xAE\xC2\xA9"},
+      {u"\u20AC\u0142", "\xE2\x82\xAC\xC5\x82"},
+      {u"\U0001F600", "\xF0\x9F\x98\x80"},
+      {std::u16string(1, char16_t(0xD83D)), "\xEF\xBF\xBD"},
+      {std::u16string{char16_t(0xDE00), u'x'}, "\xEF\xBF\xBDx"},
+      {std::u16string{char16_t(0xD83D), u'x'}, "\xEF\xBF\xBDx"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::Utf16LeToUtf8(pe_fixture::Utf16(c.in, false)), c.out);
+  }
+}
+
+// Each case breaks one field of a good PE32+ file.
+TEST(ReadPeVersionResource, BrokenFilesGiveAFailureStatus) {
+  const Bytes resource = pe_fixture::VersionResource(pe_fixture::TwoTranslations());
+  const pe_fixture::PeImage img = pe_fixture::BuildPe(resource, true);
+  using pe_fixture::Put16;
+  using pe_fixture::Put32;
+  const std::size_t coff = img.PeOffset + 4;
+  const std::size_t section = img.SectionTable;
+  const struct {
+    const char* name;
+    std::function<void(Bytes&)> breakIt;
+    PeVersionStatus expected;
+  } cases[] = {
+      {"empty file", [](Bytes& b) { b.clear(); }, PeVersionStatus::kNotPe},
+      {"text file", [](Bytes& b) { b.assign(100, 'x'); }, PeVersionStatus::kNotPe},
+      {"MZ alone", [](Bytes& b) { b.resize(2); }, PeVersionStatus::kNotPe},
+      {"PE offset past the end", [](Bytes& b) { Put32(b, 0x3C, 0xFFFFFFF0u); }, PeVersionStatus::kNotPe},
+      {"no PE signature", [&](Bytes& b) { b[img.PeOffset + 1] = 'X'; }, PeVersionStatus::kNotPe},
+      {"unknown optional header", [&](Bytes& b) { Put16(b, img.OptionalOffset, 0x107); }, PeVersionStatus::kNotPe},
+      {"optional header too short for directories", [&](Bytes& b) { Put16(b, coff + 16, 100); }, PeVersionStatus::kNoResource},
+      {"only two data directories", [&](Bytes& b) { Put32(b, img.ResourceDirectoryEntry - 20, 2); }, PeVersionStatus::kNoResource},
+      {"no resource directory", [&](Bytes& b) { Put32(b, img.ResourceDirectoryEntry, 0); }, PeVersionStatus::kNoResource},
+      {"section table past the end", [&](Bytes& b) { Put16(b, coff + 2, 0xFFFF); }, PeVersionStatus::kNotPe},
+      {"resources outside every section", [&](Bytes& b) { Put32(b, img.ResourceDirectoryEntry, 0x90000); }, PeVersionStatus::kBadResource},
+      {"section data past the end", [&](Bytes& b) { Put32(b, section + 20, 0x7FFFFFF0u); }, PeVersionStatus::kBadResource},
+      {"no RT_VERSION", [&](Bytes& b) { Put32(b, img.ResourceStart + 16, 3); }, PeVersionStatus::kNoResource},
+      {"huge entry counts", [&](Bytes& b) { Put16(b, img.ResourceStart + 12, 0xFFFF); Put16(b, img.ResourceStart + 14, 0xFFFF); }, PeVersionStatus::kBadResource},
+      {"type entry is data", [&](Bytes& b) { Put32(b, img.ResourceStart + 20, 72); }, PeVersionStatus::kBadResource},
+      {"name directory points at the root", [&](Bytes& b) { Put32(b, img.NameDirectory + 20, 0x80000000u); }, PeVersionStatus::kBadResource},
+      {"root points at itself", [&](Bytes& b) { Put32(b, img.ResourceStart + 20, 0x80000000u); }, PeVersionStatus::kBadResource},
+      {"directory offset past the section", [&](Bytes& b) { Put32(b, img.ResourceStart + 20, 0xFFFFFFF0u); }, PeVersionStatus::kBadResource},
+      {"empty name directory", [&](Bytes& b) { Put16(b, img.NameDirectory + 14, 0); }, PeVersionStatus::kNoResource},
+      {"language entry is a directory", [&](Bytes& b) { Put32(b, img.LanguageDirectory + 20, 0x80000000u | 48); }, PeVersionStatus::kBadResource},
+      {"data entry past the section", [&](Bytes& b) { Put32(b, img.LanguageDirectory + 20, 0x7FFFFFF0u); }, PeVersionStatus::kBadResource},
+      {"data outside every section", [&](Bytes& b) { Put32(b, img.DataEntry, 0x50000); }, PeVersionStatus::kBadResource},
+      {"data size beyond the file", [&](Bytes& b) { Put32(b, img.DataEntry + 4, 0xFFFFFFFFu); }, PeVersionStatus::kBadResource},
+      {"data size zero", [&](Bytes& b) { Put32(b, img.DataEntry + 4, 0); }, PeVersionStatus::kNoResource},
+      {"data shorter than its root says", [&](Bytes& b) { Put32(b, img.DataEntry + 4, 40); }, PeVersionStatus::kBadResource},
+      {"root of length zero", [&](Bytes& b) { Put16(b, img.VersionData, 0); }, PeVersionStatus::kBadResource},
+  };
+  for (const auto& c : cases) {
+    Bytes broken = img.Data;
+    c.breakIt(broken);
+    Bytes block{1, 2, 3};
+    EXPECT_EQ(Read(broken, block), c.expected) << c.name;
+    EXPECT_TRUE(block.empty()) << c.name;
+  }
+}
+
+TEST(ReadPeVersionResource, EveryTruncationFailsCleanly) {
+  const Bytes resource = pe_fixture::VersionResource(pe_fixture::TwoTranslations());
+  const pe_fixture::PeImage img = pe_fixture::BuildPe(resource, false);
+  const std::size_t dataEnd = img.VersionData + resource.size();
+  for (std::size_t length = 0; length < img.Data.size(); ++length) {
+    const Bytes cut(img.Data.begin(), img.Data.begin() + static_cast<long>(length));
+    Bytes block;
+    const PeVersionStatus status = Read(cut, block);
+    if (length < dataEnd) {
+      EXPECT_NE(status, PeVersionStatus::kFound) << length;
+    } else {
+      EXPECT_EQ(status, PeVersionStatus::kFound) << length;  // only section padding is missing
+    }
+  }
+}
+
+TEST(ReadPeVersionResource, FileWithoutResourcesIsNoResource) {
+  const pe_fixture::PeImage img = pe_fixture::BuildPe({}, false);
+  Bytes block;
+  EXPECT_EQ(Read(img.Data, block), PeVersionStatus::kNoResource);
+}
+
+TEST(ReadPeVersionResource, TakesTheFirstLanguageWhateverItIs) {
+  const Bytes resource = pe_fixture::VersionResource(pe_fixture::TwoTranslations());
+  const pe_fixture::PeImage img = pe_fixture::BuildPe(resource, true, 0x0415);
+  Bytes block;
+  EXPECT_EQ(Read(img.Data, block), PeVersionStatus::kFound);
+}
+
+}  // namespace
