@@ -107,6 +107,7 @@ void SimulateConsoleForTesting(bool available, std::uint16_t startAttr = 0x07,
 // Back to the state recorded at program start.
 void EndConsoleSimulation();
 // The code-page calls of the console go to these instead of the system while
-// set (empty functions restore the system calls).
+// set: the start code page is then get()'s answer and none has been set yet.
+// Empty functions bring back the system calls and the real state.
 void SimulateCodePageCallsForTesting(std::function<std::uint32_t()> get,
                                      std::function<bool(std::uint32_t)> set);

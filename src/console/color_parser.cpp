@@ -1,0 +1,157 @@
+#include "console/color_parser.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "console/output.h"
+#include "search/utf8.h"
+
+namespace {
+
+constexpr std::string_view kOpenTag = "<color=";
+constexpr std::string_view kCloseTag = "</color>";
+
+void ApplyColors(TConsoleColors colors) {
+  if (colors.TextColor != NoColor) SetTextColor(colors.TextColor);
+  if (colors.BgColor != NoColor) SetBackgroundColor(colors.BgColor);
+}
+
+}  // namespace
+
+void WriteTaggedText(std::string_view text) {
+  TOutputStream& out = Output();
+  if (text.find(kOpenTag) == std::string_view::npos) {
+    out.Write(text);
+    return;
+  }
+  for (;;) {
+    const std::size_t open = text.find(kOpenTag);
+    if (open == std::string_view::npos) {
+      out.Write(text);
+      break;
+    }
+    out.Write(text.substr(0, open));
+    text.remove_prefix(open + kOpenTag.size());
+
+    const std::size_t specEnd = text.find('>');
+    if (specEnd == std::string_view::npos) {
+      out.Write(text);  // no tag can be completed: the rest is plain text
+      break;
+    }
+    const TConsoleColors colors = ParseColorSpec(text.substr(0, specEnd));
+    text.remove_prefix(specEnd + 1);
+
+    const std::size_t close = text.find(kCloseTag);
+    if (close == std::string_view::npos) continue;  // an unclosed tag is dropped, its text stays
+    ApplyColors(colors);
+    out.Write(text.substr(0, close));
+    RestoreDefaultColors();
+    text.remove_prefix(close + kCloseTag.size());
+  }
+  RestoreDefaultColors();
+}
+
+void WriteTaggedTextLn(std::string_view text) {
+  WriteTaggedText(text);
+  Output().WriteLn();
+}
+
+std::int32_t PosFrom(std::string_view sub, std::string_view s, std::int32_t start) {
+  if (sub.empty() || start <= 0 || static_cast<std::size_t>(start) > s.size()) return 0;
+  const std::size_t found = s.find(sub, static_cast<std::size_t>(start) - 1);
+  if (found == std::string_view::npos ||
+      found >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    return 0;
+  return static_cast<std::int32_t>(found + 1);
+}
+
+TConColorParser::TConColorParser() { Reset(); }
+
+TConColorParser::~TConColorParser() { Reset(); }
+
+void TConColorParser::Reset() {
+  Text.clear();
+  DefaultColors = TConsoleColors{NoColor, NoColor};
+  highlights_.clear();
+  segments_.clear();
+}
+
+void TConColorParser::ClearSegments() { segments_.clear(); }
+
+void TConColorParser::AddHighlightedText(std::string_view text, std::uint8_t textColor,
+                                         std::uint8_t bgColor) {
+  if (text.empty()) return;
+  highlights_.push_back(TConParTextRec{std::string(text), TConsoleColors{textColor, bgColor}});
+}
+
+void TConColorParser::AddHighlightedText(std::string_view text, TConsoleColors colors) {
+  AddHighlightedText(text, colors.TextColor, colors.BgColor);
+}
+
+void TConColorParser::SetDefaultColors(std::uint8_t textColor, std::uint8_t bgColor) {
+  DefaultColors = TConsoleColors{textColor, bgColor};
+}
+
+void TConColorParser::SetDefaultColors(TConsoleColors colors) { DefaultColors = colors; }
+
+void TConColorParser::Parse() {
+  // Positions are found in the searched text and applied to Text's own
+  // bytes unchanged, even where upper-casing changed a byte length.
+  std::string upperText;
+  std::string_view searched = Text;
+  if (!CaseSensitive) {
+    upperText = Utf8ToUpper(Text);
+    searched = upperText;
+  }
+
+  TRangesArray ranges;
+  for (const TConParTextRec& highlight : highlights_) {
+    std::string upperSub;
+    std::string_view sub = highlight.Text;
+    if (!CaseSensitive) {
+      upperSub = Utf8ToUpper(highlight.Text);
+      sub = upperSub;
+    }
+    const auto len = static_cast<std::int32_t>(sub.size());
+    for (std::int32_t pos = PosFrom(sub, searched, 1); pos > 0;
+         pos = PosFrom(sub, searched, pos + len))
+      ranges.push_back(TRange{pos, pos + len - 1, highlight.Colors});
+  }
+
+  TLetterArray letters;
+  letters.reserve(Text.size());
+  for (char ch : Text) letters.push_back(TLetter{ch, DefaultColors});
+  const auto letterCount = static_cast<std::int64_t>(letters.size());
+  for (const TRange& range : ranges) {
+    const std::int64_t last = std::min<std::int64_t>(range.PosEnd, letterCount);
+    for (std::int64_t pos = range.PosStart; pos <= last; ++pos)
+      letters[static_cast<std::size_t>(pos - 1)].Colors = range.Colors;
+  }
+
+  TConsoleColors current = DefaultColors;
+  std::string segment;
+  for (const TLetter& letter : letters) {
+    if (letter.Colors != current) {
+      segments_.push_back(TConParTextRec{std::move(segment), current});
+      segment.assign(1, letter.Ch);
+      current = letter.Colors;
+    } else {
+      segment += letter.Ch;
+    }
+  }
+  if (!segment.empty()) segments_.push_back(TConParTextRec{std::move(segment), current});
+}
+
+void TConColorParser::WriteSegments() const {
+  TOutputStream& out = Output();
+  for (const TConParTextRec& segment : segments_) {
+    RestoreDefaultColors();
+    if (segment.Text == "\r\n") {
+      out.WriteLn();
+    } else {
+      ApplyColors(segment.Colors);
+      out.Write(segment.Text);
+    }
+  }
+  RestoreDefaultColors();
+}

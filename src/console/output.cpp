@@ -1,0 +1,151 @@
+#include "console/output.h"
+
+#include "platform/console.h"
+
+namespace {
+
+// One system call per this many bytes of output.
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::uint32_t kUtf8 = 65001;
+
+}  // namespace
+
+TOutputStream::TOutputStream()
+    : controlStart_(std::string::npos), convertCrLf_(platform::StdOutLineBreak() == "\n") {
+  buffer_.reserve(kBufferSize);
+}
+
+TOutputStream::~TOutputStream() { Flush(); }
+
+void TOutputStream::Write(std::string_view text) {
+  if (text.empty()) return;
+  controlStart_ = std::string::npos;
+  if (codePage_ == kUtf8 || codePage_ == 0) {
+    AppendText(buffer_, text);
+  } else {
+    // Line breaks are found in the UTF-8 text, before it is re-encoded.
+    std::string lines;
+    AppendText(lines, text);
+    buffer_ += platform::Utf8ToCodePage(lines, codePage_);
+  }
+  if (unbuffered_ || buffer_.size() >= kBufferSize) WriteOut();  // a held CR stays held
+}
+
+void TOutputStream::WriteLn(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void TOutputStream::AppendText(std::string& dest, std::string_view text) {
+  if (!convertCrLf_) {
+    dest += text;
+    return;
+  }
+  std::size_t from = 0;
+  if (pendingCr_) {
+    pendingCr_ = false;
+    if (text.front() != '\n') dest += '\r';
+  }
+  for (;;) {
+    const std::size_t cr = text.find('\r', from);
+    if (cr == std::string_view::npos) {
+      dest.append(text.substr(from));
+      return;
+    }
+    dest.append(text.substr(from, cr - from));
+    if (cr + 1 == text.size()) {
+      // The LF of this pair may come with the next text.
+      pendingCr_ = true;
+      return;
+    }
+    if (text[cr + 1] != '\n') dest += '\r';
+    from = cr + 1;
+  }
+}
+
+void TOutputStream::ResolvePendingCr() {
+  if (pendingCr_) {
+    pendingCr_ = false;
+    buffer_ += codePage_ == kUtf8 || codePage_ == 0 ? std::string("\r")
+                                                    : platform::Utf8ToCodePage("\r", codePage_);
+  }
+}
+
+void TOutputStream::WriteControl(std::string_view sequence) {
+  if (controlStart_ == std::string::npos)
+    controlStart_ = buffer_.size();
+  else
+    buffer_.resize(controlStart_);  // the new state replaces the unseen one
+  buffer_ += sequence;
+  if (unbuffered_) Flush();
+}
+
+bool TOutputStream::EndsWithControl() const { return controlStart_ != std::string::npos; }
+
+void TOutputStream::DropTrailingControls() {
+  if (controlStart_ == std::string::npos) return;
+  buffer_.resize(controlStart_);
+  controlStart_ = std::string::npos;
+}
+
+void TOutputStream::WriteOut() {
+  if (buffer_.empty()) return;
+  if (sink_ != nullptr)
+    sink_->append(buffer_);
+  else
+    platform::WriteStdOut(buffer_);
+  buffer_.clear();
+  controlStart_ = std::string::npos;
+}
+
+void TOutputStream::Flush() {
+  ResolvePendingCr();
+  WriteOut();
+}
+
+void TOutputStream::SetTextCodePage(std::uint32_t codePage) { codePage_ = codePage; }
+
+std::string* TOutputStream::RedirectTo(std::string* sink) {
+  Flush();
+  std::string* previous = sink_;
+  sink_ = sink;
+  return previous;
+}
+
+void TOutputStream::FinalFlush() {
+  Flush();
+  unbuffered_ = true;
+}
+
+TOutputStream& Output() {
+  // Never destroyed, so that objects destroyed after the final flush can
+  // still write (unbuffered by then).
+  static TOutputStream* const stream = new TOutputStream;
+  return *stream;
+}
+
+namespace {
+
+// Flushes the stream when the program ends, however it ends normally
+// (return from main or exit()).
+struct TFinalFlusher {
+  TFinalFlusher() { Output(); }
+  ~TFinalFlusher() { Output().FinalFlush(); }
+};
+const TFinalFlusher finalFlusher;
+
+}  // namespace
+
+TOutputCapture::TOutputCapture() : previous_(Output().RedirectTo(&captured_)) {}
+
+TOutputCapture::~TOutputCapture() { Output().RedirectTo(previous_); }
+
+std::string TOutputCapture::Text() {
+  Output().Flush();
+  return captured_;
+}
+
+void TOutputCapture::Clear() {
+  Output().Flush();
+  captured_.clear();
+}

@@ -1,0 +1,186 @@
+#include "console/output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace {
+
+bool LinuxLineBreaks() { return platform::StdOutLineBreak() == "\n"; }
+
+std::string WrittenBy(const std::vector<std::string>& writes) {
+  std::string sink;
+  TOutputStream stream;
+  stream.RedirectTo(&sink);
+  for (const std::string& w : writes) stream.Write(w);
+  stream.Flush();
+  return sink;
+}
+
+TEST(OutputStream, WritesThePlatformLineBreak) {
+  struct Case {
+    std::vector<std::string> writes;
+    std::string linux;  // on Windows the bytes pass unchanged
+  };
+  const std::vector<Case> cases = {
+      {{"a\r\nb\r\n"}, "a\nb\n"},
+      {{"a\r", "\nb"}, "a\nb"},  // a pair split over two writes
+      {{"a\r", "b"}, "a\rb"},    // a lone CR stays
+      {{"a\rb\r\r\n"}, "a\rb\r\n"},
+      {{"\n\r\n", "\n"}, "\n\n\n"},
+      {{"end\r"}, "end\r"},
+      {{"", "\r", "", "\n"}, "\n"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& w : c.writes) joined += w;
+    EXPECT_EQ(WrittenBy(c.writes), LinuxLineBreaks() ? c.linux : joined) << joined;
+  }
+}
+
+TEST(OutputStream, WriteLnEndsTheLine) {
+  std::string sink;
+  TOutputStream stream;
+  stream.RedirectTo(&sink);
+  stream.WriteLn("x");
+  stream.WriteLn();
+  stream.Flush();
+  EXPECT_EQ(sink, LinuxLineBreaks() ? "x\n\n" : "x\r\n\r\n");
+}
+
+TEST(OutputStream, HoldsLinesUntilTheBufferIsFull) {
+  std::string sink;
+  TOutputStream stream;
+  stream.RedirectTo(&sink);
+  const std::string line(99, 'x');
+  int deliveries = 0;
+  std::size_t seen = 0;
+  for (int i = 0; i < 3000; ++i) {
+    stream.WriteLn(line);
+    if (sink.size() != seen) {
+      ++deliveries;
+      seen = sink.size();
+    }
+  }
+  EXPECT_GE(deliveries, 1);
+  EXPECT_LE(deliveries, 5);  // 300 000 bytes leave in buffer-sized pieces, not per line
+  stream.Flush();
+  EXPECT_EQ(sink.size(), 3000u * (99 + platform::StdOutLineBreak().size()));
+}
+
+TEST(OutputStream, PassesALargeWriteWhole) {
+  std::string big(1 << 20, 'a');
+  for (std::size_t i = 0; i < big.size(); i += 1000) big[i] = 'b';
+  EXPECT_EQ(WrittenBy({"<", big, ">"}), "<" + big + ">");
+}
+
+TEST(OutputStream, ControlSequencesWithoutTextReplaceEachOther) {
+  std::string sink;
+  TOutputStream stream;
+  stream.RedirectTo(&sink);
+  stream.Write("a");
+  EXPECT_FALSE(stream.EndsWithControl());
+  stream.WriteControl("<1>");
+  stream.WriteControl("<2>");
+  EXPECT_TRUE(stream.EndsWithControl());
+  stream.Write("b");
+  stream.WriteControl("<3>");
+  stream.DropTrailingControls();
+  stream.Write("c");
+  stream.WriteControl("<4>");
+  stream.Flush();
+  EXPECT_FALSE(stream.EndsWithControl());
+  stream.WriteControl("<5>");  // the flushed one stays
+  stream.Flush();
+  EXPECT_EQ(sink, "a<2>bc<4><5>");
+}
+
+TEST(OutputStream, LineBreakSurvivesAColorChangeInsideIt) {
+  std::string sink;
+  TOutputStream stream;
+  stream.RedirectTo(&sink);
+  stream.Write("a\r");
+  stream.WriteControl("<c>");
+  stream.Write("\nb");
+  stream.Flush();
+  EXPECT_EQ(sink, LinuxLineBreaks() ? "a<c>\nb" : "a\r<c>\nb");
+}
+
+TEST(OutputStream, FlushesWhenDestroyedAndWritesAtOnceAfterTheEnd) {
+  std::string sink;
+  {
+    TOutputStream stream;
+    stream.RedirectTo(&sink);
+    stream.Write("kept");
+    stream.FinalFlush();
+    EXPECT_EQ(sink, "kept");
+    stream.Write(" late");
+    EXPECT_EQ(sink, "kept late");
+    stream.Write(" last");
+  }
+  EXPECT_EQ(sink, "kept late last");
+}
+
+TEST(OutputStream, EncodesForTheTextCodePage) {
+  std::string sink;
+  TOutputStream stream;
+  stream.RedirectTo(&sink);
+  stream.SetTextCodePage(1252);
+  stream.Write("\xC3\xA9\r");
+  stream.Write("\n");
+  stream.Write("\r");
+  stream.Flush();  // a lone CR, encoded too
+  stream.SetTextCodePage(65001);
+  stream.Write("\xC3\xA9");
+  stream.Flush();
+  EXPECT_EQ(sink, LinuxLineBreaks() ? "\xE9\n\r\xC3\xA9" : "\xE9\r\n\r\xC3\xA9");
+}
+
+TEST(OutputCapture, NestsAndRestoresTheOuterCapture) {
+  TOutputCapture outer;
+  Output().Write("1");
+  {
+    TOutputCapture inner;
+    Output().Write("2");
+    EXPECT_EQ(inner.Text(), "2");
+    inner.Clear();
+    Output().Write("3");
+    EXPECT_EQ(inner.Text(), "3");
+  }
+  Output().Write("4");
+  EXPECT_EQ(outer.Text(), "14");
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The real stream reaches standard output when the program ends, by exit()
+// as by returning from main, with no Flush of its own.
+TEST(OutputDeathTest, ReachesStandardOutputWhenTheProgramExits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string path = ::testing::TempDir() + "dirscry_output_exit.txt";
+  std::remove(path.c_str());
+  EXPECT_EXIT(
+      {
+        if (std::freopen(path.c_str(), "wb", stdout) == nullptr) std::exit(3);
+        Output().WriteLn("first line");
+        Output().Write(std::string(100000, 'z'));
+        Output().Write("\r\nlast");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const std::string lb(platform::StdOutLineBreak());
+  EXPECT_EQ(ReadFile(path), "first line" + lb + std::string(100000, 'z') + lb + "last");
+  std::remove(path.c_str());
+}
+
+}  // namespace

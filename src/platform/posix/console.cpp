@@ -1,0 +1,100 @@
+#include "platform/console.h"
+
+#include <unicode/ucnv.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace platform {
+
+bool WriteStdOut(std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string_view StdOutLineBreak() { return "\n"; }
+
+TStdOutConsoleInfo QueryStdOutConsole() {
+  TStdOutConsoleInfo info;
+  info.IsConsole = ::isatty(STDOUT_FILENO) == 1;
+  return info;
+}
+
+bool TextAttributeIsOutOfBand() { return false; }
+
+bool SetStdOutTextAttribute(std::uint16_t) { return false; }
+
+std::uint32_t QueryConsoleOutputCodePage() { return 65001; }
+
+bool ChangeConsoleOutputCodePage(std::uint32_t) { return true; }
+
+namespace {
+
+struct TConverterCloser {
+  void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using TConverter = std::unique_ptr<UConverter, TConverterCloser>;
+
+// ICU's converter for a Windows code page number, or none.
+TConverter OpenConverter(std::uint32_t codePage) {
+  std::string names[3];
+  switch (codePage) {
+    case 1200: names[0] = "UTF-16LE"; break;
+    case 1201: names[0] = "UTF-16BE"; break;
+    case 12000: names[0] = "UTF-32LE"; break;
+    case 12001: names[0] = "UTF-32BE"; break;
+    case 20127: names[0] = "US-ASCII"; break;
+    case 54936: names[0] = "GB18030"; break;
+    case 20866: names[0] = "KOI8-R"; break;
+    case 21866: names[0] = "KOI8-U"; break;
+    default:
+      if (codePage >= 28591 && codePage <= 28606) {
+        names[0] = "ISO-8859-" + std::to_string(codePage - 28590);
+      } else {
+        names[0] = "windows-" + std::to_string(codePage);
+        names[1] = "ibm-" + std::to_string(codePage);
+        names[2] = "cp" + std::to_string(codePage);
+      }
+  }
+  for (const std::string& name : names) {
+    if (name.empty()) continue;
+    UErrorCode status = U_ZERO_ERROR;
+    TConverter converter(ucnv_open(name.c_str(), &status));
+    if (U_SUCCESS(status) && converter) return converter;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string Utf8ToCodePage(std::string_view utf8, std::uint32_t codePage) {
+  if (codePage == 65001 || utf8.empty()) return std::string(utf8);
+  TConverter target = OpenConverter(codePage);
+  if (!target) return std::string(utf8);
+  UErrorCode status = U_ZERO_ERROR;
+  TConverter source(ucnv_open("UTF-8", &status));
+  if (U_FAILURE(status)) return std::string(utf8);
+
+  std::string out(utf8.size() * 4 + 16, '\0');
+  char* dest = out.data();
+  const char* src = utf8.data();
+  ucnv_convertEx(target.get(), source.get(), &dest, out.data() + out.size(), &src,
+                 utf8.data() + utf8.size(), nullptr, nullptr, nullptr, nullptr, true, true,
+                 &status);
+  if (U_FAILURE(status)) return std::string(utf8);
+  out.resize(static_cast<std::size_t>(dest - out.data()));
+  return out;
+}
+
+}  // namespace platform

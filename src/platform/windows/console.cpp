@@ -1,0 +1,86 @@
+#include "platform/console.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/windows/wide_string.h"
+
+namespace platform {
+
+namespace {
+
+HANDLE StdOut() { return ::GetStdHandle(STD_OUTPUT_HANDLE); }
+
+bool Valid(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+
+}  // namespace
+
+bool WriteStdOut(std::string_view bytes) {
+  const HANDLE out = StdOut();
+  if (!Valid(out)) return false;
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const DWORD chunk = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
+    DWORD written = 0;
+    if (!::WriteFile(out, p, chunk, &written, nullptr) || written == 0) return false;
+    p += written;
+    left -= written;
+  }
+  return true;
+}
+
+std::string_view StdOutLineBreak() { return "\r\n"; }
+
+TStdOutConsoleInfo QueryStdOutConsole() {
+  TStdOutConsoleInfo info;
+  const HANDLE out = StdOut();
+  if (!Valid(out)) return info;
+  CONSOLE_SCREEN_BUFFER_INFO csbi;
+  ZeroMemory(&csbi, sizeof(csbi));
+  if (::GetConsoleScreenBufferInfo(out, &csbi)) {
+    info.IsConsole = true;
+    info.Attributes = csbi.wAttributes;
+  }
+  return info;
+}
+
+bool TextAttributeIsOutOfBand() { return true; }
+
+bool SetStdOutTextAttribute(std::uint16_t attribute) {
+  const HANDLE out = StdOut();
+  return Valid(out) && ::SetConsoleTextAttribute(out, attribute) != 0;
+}
+
+std::uint32_t QueryConsoleOutputCodePage() { return ::GetConsoleOutputCP(); }
+
+bool ChangeConsoleOutputCodePage(std::uint32_t codePage) {
+  return ::SetConsoleOutputCP(codePage) != 0;
+}
+
+std::string Utf8ToCodePage(std::string_view utf8, std::uint32_t codePage) {
+  if (codePage == CP_UTF8 || utf8.empty()) return std::string(utf8);
+  const std::wstring wide = win::ToWide(utf8);
+  if (codePage == 1200 || codePage == 1201) {
+    // UTF-16 is no multi-byte code page; its bytes are the wide text itself.
+    std::string out;
+    out.reserve(wide.size() * 2);
+    for (wchar_t ch : wide) {
+      const char lo = static_cast<char>(ch & 0xFF);
+      const char hi = static_cast<char>((ch >> 8) & 0xFF);
+      out += codePage == 1200 ? lo : hi;
+      out += codePage == 1200 ? hi : lo;
+    }
+    return out;
+  }
+  if (!::IsValidCodePage(codePage)) return std::string(utf8);
+  const int size = static_cast<int>(wide.size());
+  const int n = ::WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return std::string(utf8);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(codePage, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace platform
