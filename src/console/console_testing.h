@@ -3,6 +3,7 @@
 // console, readable colour sequences, and the platform's line breaks.
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,11 @@
 #include "console/console.h"
 #include "console/output.h"
 #include "platform/console.h"
+
+// Colour pairs in test failure messages, as {text,background}.
+inline void PrintTo(const TConsoleColors& colors, std::ostream* os) {
+  *os << '{' << int(colors.TextColor) << ',' << int(colors.BgColor) << '}';
+}
 
 namespace console_testing {
 
