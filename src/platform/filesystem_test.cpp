@@ -1,0 +1,398 @@
+#include "platform/filesystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/process.h"
+#include "platform/temp_tree_for_tests.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/windows/wide_string.h"
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#endif
+
+namespace {
+
+std::string Pattern(const std::string& dir) {
+  return dir + platform::PathDelimiter() + "*";
+}
+
+// Every entry of a listing, by name, with its settled attribute bits.
+std::map<std::string, std::int32_t> ListAll(const std::string& dir) {
+  std::map<std::string, std::int32_t> out;
+  platform::DirectoryListing listing(Pattern(dir));
+  platform::DirEntry entry;
+  while (listing.Next(entry)) {
+    platform::ResolveEntryKind(Pattern(dir), entry);
+    out[entry.Name] = entry.Attrs;
+  }
+  return out;
+}
+
+// Sets the last-write time to milliseconds since 1970 (UTC), to the
+// millisecond (std::filesystem keeps only seconds on some targets).
+bool SetWriteTimeMs(const std::string& name, std::int64_t ms) {
+#ifdef _WIN32
+  HANDLE h = CreateFileW(platform::win::ToWide(name).c_str(), FILE_WRITE_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const std::uint64_t ticks = (static_cast<std::uint64_t>(ms) + 11'644'473'600'000ull) * 10'000;
+  FILETIME ft{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  const bool ok = SetFileTime(h, nullptr, nullptr, &ft) != 0;
+  CloseHandle(h);
+  return ok;
+#else
+  const struct timespec times[2] = {{0, UTIME_OMIT},
+                                    {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000}};
+  return utimensat(AT_FDCWD, name.c_str(), times, 0) == 0;
+#endif
+}
+
+constexpr std::int32_t kKind = platform::kFileAttrDirectory | platform::kFileAttrReparsePoint;
+
+TEST(FileSystem, ListingDeliversEveryEntryWithItsKind) {
+  TempTree tree;
+  tree.File("a.txt", "x");
+  tree.File(".hidden");
+  tree.Dir("sub");
+  const auto entries = ListAll(tree.Root());
+  ASSERT_EQ(entries.count("a.txt"), 1u);
+  ASSERT_EQ(entries.count(".hidden"), 1u);
+  ASSERT_EQ(entries.count("sub"), 1u);
+  EXPECT_EQ(entries.at("a.txt") & kKind, 0);
+  EXPECT_EQ(entries.at("sub") & kKind, platform::kFileAttrDirectory);
+  // Both targets deliver the pseudo-entries, which the listing layer skips.
+  EXPECT_EQ(entries.count("."), 1u);
+  EXPECT_EQ(entries.count(".."), 1u);
+  EXPECT_EQ(entries.size(), 5u);
+}
+
+TEST(FileSystem, ListingOfSomethingThatIsNoDirectoryIsNotOpen) {
+  TempTree tree;
+  const std::string file = tree.File("f");
+  for (const std::string& dir : {tree.Path("missing"), file, std::string("a\0b", 3)}) {
+    platform::DirectoryListing listing(Pattern(dir));
+    platform::DirEntry entry;
+    EXPECT_FALSE(listing.IsOpen()) << dir;
+    EXPECT_FALSE(listing.Next(entry)) << dir;
+  }
+}
+
+TEST(FileSystem, ExistenceTests) {
+  TempTree tree;
+  const std::string file = tree.File("f.txt");
+  const std::string dir = tree.Dir("d");
+  struct Case {
+    std::string name;
+    bool file, dir;
+  } cases[] = {
+      {file, true, false},
+      {dir, false, true},
+      {dir + platform::PathDelimiter(), false, true},
+      {tree.Path("missing"), false, false},
+      {"", false, false},
+      {file + std::string(1, '\0') + "x", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::FileExists(c.name), c.file) << c.name;
+    EXPECT_EQ(platform::DirectoryExists(c.name), c.dir) << c.name;
+  }
+}
+
+TEST(FileSystem, SizeIsReadWithoutOpening) {
+  TempTree tree;
+  EXPECT_EQ(platform::GetFileSizeNoOpen(tree.File("five", "12345")), 5);
+  EXPECT_EQ(platform::GetFileSizeNoOpen(tree.File("empty")), 0);
+  EXPECT_EQ(platform::GetFileSizeNoOpen(tree.Path("missing")), -1);
+}
+
+TEST(FileSystem, StatusOfAFileAndOfWhatIsNone) {
+  TempTree tree;
+  const std::string file = tree.File("f.bin", std::string(1000, 'z'));
+  platform::FileStatus status;
+  ASSERT_TRUE(platform::QueryFileStatus(file, status));
+  EXPECT_EQ(status.Size, 1000);
+  EXPECT_GE(status.Attrs, 0);
+  EXPECT_EQ(status.Attrs & kKind, 0);
+  ASSERT_TRUE(status.HasTimes);
+  // Written just now: within a day of the local clock (and not the epoch).
+  EXPECT_NEAR(status.Times.LastWrite, platform::LocalNow(), 1.0);
+
+  platform::FileStatus untouched;
+  untouched.Size = 77;
+  EXPECT_FALSE(platform::QueryFileStatus(tree.Dir("d"), untouched));
+  EXPECT_FALSE(platform::QueryFileStatus(tree.Path("missing"), untouched));
+  EXPECT_EQ(untouched.Size, 77);
+}
+
+TEST(FileSystem, TimeDifferencesKeepTheirMilliseconds) {
+  TempTree tree;
+  const std::string file = tree.File("t");
+  // Mid-January, far from any daylight-saving change.
+  const std::int64_t base = 1'610'712'000'000;  // 2021-01-15 12:00 UTC
+  platform::FileTimes first, second;
+  ASSERT_TRUE(SetWriteTimeMs(file, base));
+  ASSERT_TRUE(platform::GetEntryTimes(file, first));
+  ASSERT_TRUE(SetWriteTimeMs(file, base + 3'723'250));
+  ASSERT_TRUE(platform::GetEntryTimes(file, second));
+  const double ms = (second.LastWrite - first.LastWrite) * 86'400'000.0;
+  EXPECT_NEAR(ms, 3'723'250.0, 0.5);
+  const TDateTimeParts parts = platform::DecodeDateTime(second.LastWrite);
+  EXPECT_EQ(parts.Year, 2021);
+  EXPECT_EQ(parts.Millisecond, 250);
+  EXPECT_EQ(parts.Second, 3);
+
+  platform::FileTimes missing;
+  missing.LastWrite = 5;
+  EXPECT_FALSE(platform::GetEntryTimes(tree.Path("none"), missing));
+  EXPECT_EQ(missing.LastWrite, 5);
+}
+
+TEST(FileSystem, ReadOnlyBitFollowsThePermissions) {
+  TempTree tree;
+  const std::string file = tree.File("ro");
+  std::filesystem::permissions(tree.Native("ro"), std::filesystem::perms::owner_write |
+                                                      std::filesystem::perms::group_write |
+                                                      std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  const std::int32_t attrs = platform::GetFileAttrs(file);
+  std::filesystem::permissions(tree.Native("ro"), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  EXPECT_NE(attrs & platform::kFileAttrReadOnly, 0);
+  EXPECT_EQ(platform::GetFileAttrs(file) & platform::kFileAttrReadOnly, 0);
+  EXPECT_EQ(platform::GetFileAttrs(tree.Path("missing")), -1);
+}
+
+TEST(FileSystem, ExpandFileNameMakesNamesAbsolute) {
+  const std::string cwd = platform::GetCurrentDir();
+  const char sep = platform::PathDelimiter();
+  const std::string base = cwd.back() == sep ? cwd : cwd + sep;
+  EXPECT_EQ(platform::ExpandFileName("name.txt"), base + "name.txt");
+  EXPECT_EQ(platform::ExpandFileName(std::string("a") + sep + ".." + sep + "b"), base + "b");
+  EXPECT_EQ(platform::ExpandFileName(""), "");
+}
+
+#ifdef _WIN32
+
+TEST(FileSystem, WindowsPathConventions) {
+  EXPECT_EQ(platform::PathDelimiter(), '\\');
+  EXPECT_EQ(platform::LongPathPrefix(), "\\\\?\\");
+  EXPECT_TRUE(platform::FileNamesIgnoreCase());
+  EXPECT_EQ(platform::ExpandFileName("C:\\a\\.\\b\\..\\c.txt"), "C:\\a\\c.txt");
+}
+
+// A file held open by another program without any sharing still has a size.
+TEST(FileSystem, SizeOfAFileHeldOpenWithoutSharing) {
+  TempTree tree;
+  const std::string file = tree.File("locked.dat", "0123456789ab");
+  HANDLE h = CreateFileW(platform::win::ToWide(file).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  const std::int64_t size = platform::GetFileSizeNoOpen(file);
+  CloseHandle(h);
+  EXPECT_EQ(size, 12);
+}
+
+TEST(FileSystem, ListingThroughTheLongPathForm) {
+  TempTree tree;
+  tree.File("x.exe");
+  const auto entries = ListAll(std::string(platform::LongPathPrefix()) + tree.Root());
+  EXPECT_EQ(entries.count("x.exe"), 1u);
+}
+
+#else
+
+TEST(FileSystem, LinuxPathConventions) {
+  EXPECT_EQ(platform::PathDelimiter(), '/');
+  EXPECT_EQ(platform::LongPathPrefix(), "");
+  EXPECT_FALSE(platform::FileNamesIgnoreCase());
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"/a/./b/../c.txt", "/a/c.txt"}, {"/../..", "/"},      {"//x///y", "/x/y"},
+      {"/a/b/", "/a/b/"},              {"/a/b/.", "/a/b"},   {"/", "/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::ExpandFileName(c.in), c.out) << c.in;
+}
+
+TEST(FileSystem, ExpandFileNameLeavesLinksUnresolved) {
+  TempTree tree;
+  tree.Dir("real/inner");
+  ASSERT_EQ(symlink(tree.Path("real/inner").c_str(), tree.Path("link").c_str()), 0);
+  EXPECT_EQ(platform::ExpandFileName(tree.Path("link/../f")), tree.Path("f"));
+}
+
+// Attribute bits that Linux derives from statx, one fixture per rule.
+TEST(FileSystem, LinuxAttributeBits) {
+  TempTree tree;
+  const std::string plain = tree.File("plain");
+  const std::string hidden = tree.File(".hidden");
+  const std::string dir = tree.Dir("dir");
+  ASSERT_EQ(symlink(plain.c_str(), tree.Path("to-file").c_str()), 0);
+  ASSERT_EQ(symlink(dir.c_str(), tree.Path("to-dir").c_str()), 0);
+  ASSERT_EQ(symlink(tree.Path("nothing").c_str(), tree.Path("dangling").c_str()), 0);
+  ASSERT_EQ(mkfifo(tree.Path("fifo").c_str(), 0644), 0);
+  const struct {
+    std::string name;
+    std::int32_t attrs;
+  } cases[] = {
+      {plain, platform::kFileAttrNormal},
+      {hidden, platform::kFileAttrHidden},
+      {dir, platform::kFileAttrDirectory},
+      {tree.Path("to-file"), platform::kFileAttrReparsePoint},
+      {tree.Path("to-dir"), platform::kFileAttrReparsePoint | platform::kFileAttrDirectory},
+      {tree.Path("dangling"), platform::kFileAttrReparsePoint},
+      {tree.Path("fifo"), platform::kFileAttrNormal},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::GetFileAttrs(c.name), c.attrs) << c.name;
+
+  const auto listed = ListAll(tree.Root());
+  EXPECT_EQ(listed.at("to-file") & kKind, platform::kFileAttrReparsePoint);
+  EXPECT_EQ(listed.at("to-dir") & kKind, kKind);
+  EXPECT_EQ(listed.at("dangling") & kKind, platform::kFileAttrReparsePoint);
+  EXPECT_EQ(listed.at("fifo") & kKind, 0);
+}
+
+// A link exists, and has attributes and times, by itself; its size follows it.
+TEST(FileSystem, LinuxSymbolicLinks) {
+  TempTree tree;
+  const std::string target = tree.File("target", "123456789");
+  const std::string dir = tree.Dir("dir");
+  ASSERT_EQ(symlink(target.c_str(), tree.Path("link").c_str()), 0);
+  ASSERT_EQ(symlink(tree.Path("nothing").c_str(), tree.Path("dangling").c_str()), 0);
+  ASSERT_EQ(symlink(tree.Path("loop").c_str(), tree.Path("loop").c_str()), 0);
+  ASSERT_EQ(symlink(dir.c_str(), tree.Path("to-dir").c_str()), 0);
+
+  platform::FileStatus link;
+  ASSERT_TRUE(platform::QueryFileStatus(tree.Path("link"), link));
+  EXPECT_EQ(link.Size, 9);
+  EXPECT_EQ(link.Attrs, platform::kFileAttrReparsePoint);
+
+  for (const char* broken : {"dangling", "loop"}) {
+    platform::FileStatus status;
+    EXPECT_TRUE(platform::FileExists(tree.Path(broken))) << broken;
+    ASSERT_TRUE(platform::QueryFileStatus(tree.Path(broken), status)) << broken;
+    EXPECT_EQ(status.Size, -1) << broken;
+    EXPECT_EQ(status.Attrs, platform::kFileAttrReparsePoint) << broken;
+    EXPECT_TRUE(status.HasTimes) << broken;
+    EXPECT_EQ(platform::GetFileSizeNoOpen(tree.Path(broken)), -1) << broken;
+    EXPECT_FALSE(platform::DirectoryExists(tree.Path(broken))) << broken;
+  }
+
+  platform::FileStatus dirLink;
+  EXPECT_FALSE(platform::FileExists(tree.Path("to-dir")));
+  EXPECT_TRUE(platform::DirectoryExists(tree.Path("to-dir")));
+  EXPECT_FALSE(platform::QueryFileStatus(tree.Path("to-dir"), dirLink));
+
+  // The link's own times: its target can be years older.
+  tree.SetWriteTime("target", TempTree::UtcTime(2001, 6, 1));
+  platform::FileTimes linkTimes, targetTimes;
+  ASSERT_TRUE(platform::GetEntryTimes(tree.Path("link"), linkTimes));
+  ASSERT_TRUE(platform::GetEntryTimes(target, targetTimes));
+  EXPECT_GT(linkTimes.LastWrite - targetTimes.LastWrite, 365.0);
+}
+
+// FIFOs and devices report what statx says and are never opened, so nothing
+// here can block.
+TEST(FileSystem, LinuxFifoAndDeviceAreNeverOpened) {
+  TempTree tree;
+  ASSERT_EQ(mkfifo(tree.Path("pipe").c_str(), 0644), 0);
+  for (const std::string& name : {tree.Path("pipe"), std::string("/dev/null")}) {
+    platform::FileStatus status;
+    ASSERT_TRUE(platform::QueryFileStatus(name, status)) << name;
+    EXPECT_EQ(status.Size, 0) << name;
+    EXPECT_TRUE(status.HasTimes) << name;
+    EXPECT_TRUE(platform::FileExists(name)) << name;
+    EXPECT_EQ(platform::GetFileSizeNoOpen(name), 0) << name;
+  }
+}
+
+// The single-name lookup takes the name literally: '*' and '?' are ordinary
+// characters of a Linux file name.
+TEST(FileSystem, LinuxSingleNameLookupNeverGlobs) {
+  TempTree tree;
+  tree.File("a*");
+  tree.File("ab");
+  tree.File("xy");
+  tree.SetWriteTime("a*", TempTree::UtcTime(2001, 6, 1));
+  platform::FileTimes times;
+  ASSERT_TRUE(platform::GetEntryTimes(tree.Path("a*"), times));
+  EXPECT_EQ(platform::DecodeDateTime(times.LastWrite).Year, 2001);
+  EXPECT_FALSE(platform::GetEntryTimes(tree.Path("x*"), times));
+  EXPECT_FALSE(platform::GetEntryTimes(tree.Path("?b"), times));
+}
+
+TEST(FileSystem, LinuxNamesThatAreNotUtf8AreListedByteForByte) {
+  TempTree tree;
+  const std::string name = "bad-\xff\xfe-\xc3(.bin";
+  const std::string path = tree.Root() + "/" + name;
+  const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const auto entries = ListAll(tree.Root());
+  EXPECT_EQ(entries.count(name), 1u);
+  EXPECT_TRUE(platform::FileExists(path));
+}
+
+// Converted to local time: 12:00 UTC is 13:00 one hour east of UTC.
+TEST(FileSystem, LinuxTimesAreLocal) {
+  TempTree tree;
+  const std::string file = tree.File("t");
+  const struct timespec times[2] = {{1705320000, 250'000'000}, {1705320000, 250'000'000}};
+  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);  // 2024-01-15 12:00:00.250 UTC
+
+  const char* saved = std::getenv("TZ");
+  const std::string savedTz = saved ? saved : "";
+  setenv("TZ", "XST-1", 1);
+  tzset();
+  platform::FileTimes got;
+  const bool ok = platform::GetEntryTimes(file, got);
+  if (saved)
+    setenv("TZ", savedTz.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+
+  ASSERT_TRUE(ok);
+  const TDateTimeParts w = platform::DecodeDateTime(got.LastWrite);
+  EXPECT_EQ(w.Year, 2024);
+  EXPECT_EQ(w.Month, 1);
+  EXPECT_EQ(w.Day, 15);
+  EXPECT_EQ(w.Hour, 13);
+  EXPECT_EQ(w.Minute, 0);
+  EXPECT_EQ(w.Millisecond, 250);
+  EXPECT_DOUBLE_EQ(got.LastAccess, got.LastWrite);
+}
+
+// The creation time is the birth time (or the status change where there is
+// none), never the modification time.
+TEST(FileSystem, LinuxCreationTimeIsNotTheWriteTime) {
+  TempTree tree;
+  const std::string file = tree.File("c");
+  const struct timespec old[2] = {{946684800, 0}, {946684800, 0}};  // 2000-01-01
+  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+  platform::FileTimes times;
+  ASSERT_TRUE(platform::GetEntryTimes(file, times));
+  EXPECT_NEAR(times.Creation, platform::LocalNow(), 1.0);
+  EXPECT_LT(times.LastWrite, times.Creation - 365.0);
+}
+
+#endif
+
+}  // namespace
