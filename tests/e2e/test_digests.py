@@ -1,0 +1,179 @@
+"""The CRC32, MD5, SHA-1 and SHA-256 columns against Python's own zlib and
+hashlib, and what a file that cannot be hashed does to the listing."""
+
+from __future__ import annotations
+
+import hashlib
+import os
+import pathlib
+import random
+import zlib
+
+import pytest
+
+SEP = " | "
+OPTIONS = ("--crc", "--md5", "--sha1", "--sha2")
+PLACEHOLDER = {"--crc": "-" * 8, "--md5": "-" * 32, "--sha1": "-" * 40, "--sha2": "-" * 64}
+CONTEXT = {"--crc": "CRC32", "--md5": "MD5", "--sha1": "SHA-1", "--sha2": "SHA-2"}
+ERROR_COLORS = b"\x1b[97;41m"  # white on dark red
+
+# Sizes around both read blocks (64512 for the digests, 102400 for the CRC)
+# and one file of several MiB.
+SIZES = (0, 1, 64511, 64512, 64513, 102400, 102401, 5 * 1024 * 1024 + 123)
+
+
+def expected(data: bytes) -> dict[str, str]:
+    return {
+        "--crc": "%08X" % zlib.crc32(data),
+        "--md5": hashlib.md5(data).hexdigest().upper(),
+        "--sha1": hashlib.sha1(data).hexdigest().upper(),
+        "--sha2": hashlib.sha256(data).hexdigest().upper(),
+    }
+
+
+def rows(result) -> dict[str, list[str]]:
+    """The file lines of a listing: path -> its columns before the path."""
+    out = {}
+    for line in result.lines:
+        if SEP not in line:
+            continue
+        *columns, path = line.split(SEP)
+        out[path] = columns
+    return out
+
+
+def error_lines(result) -> list[str]:
+    lines = result.lines
+    if not any(l.startswith("Errors: ") for l in lines):
+        return []
+    return lines[[l.startswith("Errors: ") for l in lines].index(True) + 1:]
+
+
+@pytest.fixture
+def fixtures(tmp_path):
+    rng = random.Random(20240607)
+    files = {f"size-{n}.bin": rng.randbytes(n) for n in SIZES}
+    files["check.bin"] = b"123456789"
+    return dirscry_tree(tmp_path, files), files
+
+
+def dirscry_tree(tmp_path, files):
+    bin_dir = tmp_path / "bin"
+    bin_dir.mkdir()
+    for name, data in files.items():
+        (bin_dir / name).write_bytes(data)
+    return bin_dir
+
+
+def test_every_column_matches_independent_implementations(dirscry, fixtures):
+    bin_dir, files = fixtures
+    r = dirscry.run(["*.bin", *OPTIONS], path=[bin_dir], cwd=bin_dir)
+    assert r.code == 0
+    got = rows(r)
+    assert len(got) == len(files)
+    for name, data in files.items():
+        want = expected(data)
+        assert got[dirscry.path(bin_dir / name)] == [want[o] for o in OPTIONS], name
+    assert got[dirscry.path(bin_dir / "check.bin")][0] == "CBF43926"
+    # An empty file's checksum is a real value, not an error.
+    assert got[dirscry.path(bin_dir / "size-0.bin")][0] == "00000000"
+    assert error_lines(r) == []
+
+
+@pytest.mark.parametrize("options", [["--sha2"], ["--crc"], ["--sha1", "--md5"], ["--sha2", "--crc", "--md5"]])
+def test_columns_keep_their_order_whatever_the_options_order(dirscry, fixtures, options):
+    bin_dir, files = fixtures
+    r = dirscry.run(["size-1*.bin", *options], path=[bin_dir], cwd=bin_dir)
+    assert r.code == 0
+    shown = [o for o in OPTIONS if o in options]
+    got = rows(r)
+    names = [n for n in files if n.startswith("size-1")]
+    assert sorted(got) == sorted(dirscry.path(bin_dir / n) for n in names)
+    for name in names:
+        want = expected(files[name])
+        assert got[dirscry.path(bin_dir / name)] == [want[o] for o in shown], name
+
+
+def test_empty_file_is_not_an_error_on_a_console(dirscry, tmp_path):
+    bin_dir = dirscry_tree(tmp_path, {"empty.bin": b""})
+    r = dirscry.run_tty(["*.bin", "--crc"], path=[bin_dir], cwd=bin_dir)
+    assert r.code == 0
+    assert r.out == ("00000000" + SEP + dirscry.path(bin_dir / "empty.bin") + "\n").encode()
+
+
+def _fifo(bin_dir, name):
+    os.mkfifo(bin_dir / name)
+
+
+def _link_to_fifo(bin_dir, name):
+    os.mkfifo(bin_dir.parent / "fifo-target")
+    os.symlink(bin_dir.parent / "fifo-target", bin_dir / name)
+
+
+def _deleted(bin_dir, name):
+    # Listed (the link itself exists) while the data it names is gone.
+    os.symlink(bin_dir.parent / "removed-file", bin_dir / name)
+
+
+def _unreadable(bin_dir, name):
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        pytest.skip("root reads every file")
+    (bin_dir / name).write_bytes(b"secret")
+    os.chmod(bin_dir / name, 0)
+
+
+def _link_to_device(bin_dir, name):
+    os.symlink("/dev/zero", bin_dir / name)
+
+
+BAD_FILES = {
+    "fifo": _fifo,
+    "link to fifo": _link_to_fifo,
+    "deleted file": _deleted,
+    "no read permission": _unreadable,
+    "link to endless device": _link_to_device,
+}
+
+
+@pytest.mark.parametrize("kind", list(BAD_FILES))
+def test_a_file_that_cannot_be_hashed_gets_placeholders_and_errors(dirscry, tmp_path, kind):
+    bin_dir = dirscry_tree(tmp_path, {"a-good.bin": b"123456789", "z-good.bin": b""})
+    BAD_FILES[kind](bin_dir, "m-bad.bin")
+    r = dirscry.run(["*.bin", *OPTIONS], path=[bin_dir], cwd=bin_dir, timeout=30)
+    assert r.code == 0
+    got = rows(r)
+    bad = dirscry.path(bin_dir / "m-bad.bin")
+    if bad not in got and kind == "deleted file":
+        pytest.skip("this system does not list a dangling link")
+    assert got[bad] == [PLACEHOLDER[o] for o in OPTIONS]
+    # The listing goes on: the other files keep their real values.
+    assert got[dirscry.path(bin_dir / "a-good.bin")] == [expected(b"123456789")[o] for o in OPTIONS]
+    assert got[dirscry.path(bin_dir / "z-good.bin")] == [expected(b"")[o] for o in OPTIONS]
+    assert r.lines[r.lines.index("Errors: 4") + 1:] == [
+        f'   {n}. [{CONTEXT[o]}] Cannot calculate the {CONTEXT[o]} '
+        f'{"cheksum" if o == "--crc" else "hash"} of the file: "{bad}"'
+        for n, o in enumerate(OPTIONS, 1)
+    ]
+
+
+def test_the_failed_line_is_shown_in_the_error_colours(dirscry, tmp_path):
+    bin_dir = dirscry_tree(tmp_path, {"good.bin": b"abc"})
+    _fifo(bin_dir, "pipe.bin")
+    r = dirscry.run_tty(["*.bin", "--md5"], path=[bin_dir], cwd=bin_dir, timeout=30)
+    assert r.code == 0
+    lines = r.out.split(b"\n")
+    pipe_line = next(l for l in lines if l.endswith(b"pipe.bin\x1b[0m"))
+    good_line = next(l for l in lines if l.endswith(b"good.bin"))
+    assert pipe_line.startswith(ERROR_COLORS + PLACEHOLDER["--md5"].encode())
+    assert good_line == (expected(b"abc")["--md5"] + SEP + str(bin_dir / "good.bin")).encode()
+
+
+def test_devices_on_path_are_listed_without_hanging(dirscry):
+    if not os.path.exists("/dev/zero"):
+        pytest.skip("no /dev here")
+    r = dirscry.run(["null", "zero", "urandom", "--crc", "--sha2"], path=[pathlib.Path("/dev")], timeout=30)
+    assert r.code == 0
+    got = rows(r)
+    assert sorted(got) == sorted(dirscry.path(pathlib.Path("/dev", n)) for n in ("null", "zero", "urandom"))
+    for columns in got.values():
+        assert columns == [PLACEHOLDER["--crc"], PLACEHOLDER["--sha2"]]
