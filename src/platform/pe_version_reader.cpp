@@ -11,6 +11,37 @@ bool MemoryByteSource::ReadAt(std::uint64_t offset, void* buffer, std::size_t co
   return true;
 }
 
+FileByteSource::FileByteSource(const std::string& fileName) {
+  if (!NameIsRegularFile(fileName)) return;
+  handle_ = FileOpen(fileName, kAccessRead, kShareRead | kShareWrite);
+  if (handle_ == kInvalidFileHandle) return;
+  const std::int64_t size = FileGetSize(handle_);
+  if (!FileIsRegular(handle_) || size < 0) {
+    FileClose(handle_);
+    handle_ = kInvalidFileHandle;
+    return;
+  }
+  size_ = static_cast<std::uint64_t>(size);
+}
+
+FileByteSource::~FileByteSource() { FileClose(handle_); }
+
+bool FileByteSource::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
+  if (!IsOpen() || offset > size_ || count > size_ - offset) return false;
+  if (FileSeek(handle_, static_cast<std::int64_t>(offset), kFromBeginning) !=
+      static_cast<std::int64_t>(offset)) {
+    return false;
+  }
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  while (count > 0) {
+    const std::int64_t n = FileRead(handle_, out, count);
+    if (n <= 0) return false;  // an error, or the file shrank meanwhile
+    out += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 namespace {
 
 std::uint16_t Le16(const std::uint8_t* p) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_io.h"
+
 namespace platform {
 
 // Random-access bytes of a file (or of memory, for tests).
@@ -29,6 +31,25 @@ class MemoryByteSource : public ByteSource {
 
  private:
   std::span<const std::uint8_t> bytes_;
+};
+
+// A file opened for reading through the platform's file service. Only
+// ordinary files are opened: IsOpen is false for a missing or unreadable
+// file, a directory, a FIFO or a device, and every read then fails.
+class FileByteSource : public ByteSource {
+ public:
+  explicit FileByteSource(const std::string& fileName);
+  ~FileByteSource() override;
+  FileByteSource(const FileByteSource&) = delete;
+  FileByteSource& operator=(const FileByteSource&) = delete;
+
+  bool IsOpen() const { return handle_ != kInvalidFileHandle; }
+  std::uint64_t Size() const override { return size_; }
+  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override;
+
+ private:
+  FileHandle handle_ = kInvalidFileHandle;
+  std::uint64_t size_ = 0;
 };
 
 enum class PeVersionStatus : std::int32_t {

@@ -29,8 +29,7 @@ static_assert(sizeof(FixedFileInfo) == 52);
 
 enum class VersionLoadResult : std::int32_t {
   kLoaded,
-  kFileMissing,  // the file does not exist
-  kNoResource,   // no (readable) version resource: not a PE file, no RT_VERSION, ...
+  kNoResource,   // no readable version resource: no such file, not a PE file, no RT_VERSION...
   kReadFailed,   // the resource was located but could not be read
 };
 

@@ -88,7 +88,7 @@ TEST(VersionResource, FilesWithoutAResource) {
   cut.resize(300);
   const TempFile truncated("cut.dll", cut);
   platform::VersionResource resource;
-  EXPECT_EQ(resource.Load(text.Dir() + "/missing.dll"), VersionLoadResult::kFileMissing);
+  EXPECT_EQ(resource.Load(text.Dir() + "/missing.dll"), VersionLoadResult::kNoResource);
   EXPECT_EQ(resource.Load(text.Path()), VersionLoadResult::kNoResource);
   EXPECT_EQ(resource.Load(empty.Path()), VersionLoadResult::kNoResource);
   EXPECT_EQ(resource.Load(bare.Path()), VersionLoadResult::kNoResource);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/filesystem.h"
 #include "versioninfo/code_page_names.h"
 
 namespace {
@@ -44,10 +45,13 @@ TVIStringInfoItem TVXVersionInfo::GetItem(std::int32_t index) const {
 }
 
 void TVXVersionInfo::Read() {
+  if (platform::GetFileAttrs(FileName) == -1) {
+    ErrorCode = kErrorFileMissing;
+    return;
+  }
   platform::VersionResource resource;
   switch (resource.Load(FileName)) {
     case platform::VersionLoadResult::kLoaded: break;
-    case platform::VersionLoadResult::kFileMissing: ErrorCode = kErrorFileMissing; return;
     case platform::VersionLoadResult::kNoResource: ErrorCode = kErrorNoResource; return;
     case platform::VersionLoadResult::kReadFailed: ErrorCode = kErrorReadFailed; return;
   }

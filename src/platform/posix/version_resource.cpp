@@ -2,70 +2,19 @@
 // Windows build puts to the system's version API; language names from ICU.
 #include "platform/version_resource.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "platform/pe_version_reader.h"
 
 namespace platform {
 
-namespace {
-
-// Reads a regular file by offset; the descriptor closes with the object.
-class FileByteSource : public ByteSource {
- public:
-  explicit FileByteSource(const std::string& fileName) {
-    // Non-blocking so that a FIFO given a PE extension cannot stall the open.
-    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    struct stat st;
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
-      size_ = static_cast<std::uint64_t>(st.st_size);
-      regular_ = true;
-    }
-  }
-  ~FileByteSource() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileByteSource(const FileByteSource&) = delete;
-  FileByteSource& operator=(const FileByteSource&) = delete;
-
-  bool IsRegularFile() const { return regular_; }
-  std::uint64_t Size() const override { return size_; }
-
-  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override {
-    if (!regular_ || offset > size_ || count > size_ - offset) return false;
-    auto* out = static_cast<char*>(buffer);
-    while (count > 0) {
-      const ssize_t n = ::pread(fd_, out, count, static_cast<off_t>(offset));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;  // an error, or the file shrank
-      out += n;
-      offset += static_cast<std::uint64_t>(n);
-      count -= static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-
- private:
-  int fd_ = -1;
-  std::uint64_t size_ = 0;
-  bool regular_ = false;
-};
-
-}  // namespace
-
 VersionLoadResult VersionResource::Load(const std::string& fileName) {
   data_.clear();
-  struct stat st;
-  if (::stat(fileName.c_str(), &st) != 0) return VersionLoadResult::kFileMissing;
   FileByteSource file(fileName);
-  if (!file.IsRegularFile()) return VersionLoadResult::kNoResource;
+  if (!file.IsOpen()) return VersionLoadResult::kNoResource;
   switch (ReadPeVersionResource(file, data_)) {
     case PeVersionStatus::kFound: return VersionLoadResult::kLoaded;
     case PeVersionStatus::kBadResource: return VersionLoadResult::kReadFailed;

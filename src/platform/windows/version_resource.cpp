@@ -36,9 +36,6 @@ bool Query(const std::vector<std::uint8_t>& data, const std::string& subBlock,
 VersionLoadResult VersionResource::Load(const std::string& fileName) {
   data_.clear();
   const std::wstring name = win::ToWide(fileName);
-  if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    return VersionLoadResult::kFileMissing;
-  }
   DWORD handle = 0;
   const DWORD size = GetFileVersionInfoSizeW(name.c_str(), &handle);
   if (size == 0) return VersionLoadResult::kNoResource;

@@ -1,0 +1,52 @@
+// Feeds arbitrary bytes to the PE version-resource reader, both as a file and
+// as a VS_VERSIONINFO block, and puts every query the program makes to it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/pe_version_reader.h"
+
+namespace {
+
+void QueryLikeTheProgram(std::span<const std::uint8_t> block) {
+  platform::VersionValue value;
+  if (platform::FindVersionValue(block, "\\", value)) {
+    (void)platform::VersionValueText(block, value);
+  }
+  if (!platform::FindVersionValue(block, "\\VarFileInfo\\Translation", value)) return;
+  if (value.Length > value.Available) return;
+  static const char* const kNames[] = {
+      "ProductName", "ProductVersion", "FileVersion", "FileDescription", "OriginalFileName",
+      "InternalName", "CompanyName", "LegalCopyright", "LegalTrademarks", "PrivateBuild",
+      "SpecialBuild", "Comments"};
+  // A few translations are enough to reach every string path.
+  for (std::size_t at = 0; at + 4 <= value.Length && at < 16; at += 4) {
+    const std::uint8_t* p = block.data() + value.Offset + at;
+    char key[16];
+    std::snprintf(key, sizeof key, "%02x%02x%02x%02x", p[1], p[0], p[3], p[2]);
+    for (const char* name : kNames) {
+      platform::VersionValue text;
+      const std::string path = std::string("\\StringFileInfo\\") + key + "\\" + name;
+      if (platform::FindVersionValue(block, path, text)) {
+        (void)platform::VersionValueText(block, text);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> input(data, size);
+  platform::MemoryByteSource file(input);
+  std::vector<std::uint8_t> block;
+  if (platform::ReadPeVersionResource(file, block) == platform::PeVersionStatus::kFound) {
+    QueryLikeTheProgram(block);
+  }
+  QueryLikeTheProgram(input);  // the input itself as a version block
+  (void)platform::Utf16LeToUtf8(input);
+  return 0;
+}
