@@ -32,7 +32,8 @@ ensure_packages() {
 }
 
 build_preset() {
-  local preset=$1 log="$DIRSCRY_ROOT/build/$preset-build.log"
+  local preset=$1
+  local log="$DIRSCRY_ROOT/build/$preset-build.log"
   mkdir -p "$DIRSCRY_ROOT/build"
   if [ ! -f "$DIRSCRY_ROOT/build/$preset/build.ninja" ]; then
     cmake --preset "$preset" -S "$DIRSCRY_ROOT" >"$log" 2>&1 || { cat "$log" >&2; return 1; }
