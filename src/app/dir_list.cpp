@@ -1,24 +1,30 @@
-// The directories a search goes through: PATH's entries, each with a
-// trailing delimiter, with -c the current directory in front, duplicates
-// removed (the first occurrence stays).
+#include "app/dir_list.h"
+
 #include "app/app.h"
 #include "app/path_list.h"
 #include "platform/process.h"
 
-void TApp::BuildDirList() {
-  TVXStrList& dirs = *AppParams.Dirs;
+void BuildSearchDirs(const std::string& pathValue, bool searchCurrentDir,
+                     const std::string& currentDir, bool caseSensitive, TVXStrList& dirs) {
   TVXStrList pieces;
-  SplitPathToList(pieces);
+  SplitPathToList(pathValue, pieces);
   for (std::int32_t i = 0; i < pieces.Count(); ++i) {
     const std::string piece = pieces.GetItems(i);
     if (!piece.empty()) dirs.Add(WithTrailingDelimiter(piece));
   }
-  if (AppParams.SearchCurrentDir) {
-    const std::string current = WithTrailingDelimiter(platform::GetCurrentDir());
+  if (searchCurrentDir) {
+    const std::string current = WithTrailingDelimiter(currentDir);
     if (dirs.Count() == 0)
       dirs.Add(current);
     else
       dirs.Insert(0, current);
   }
-  dirs.RemoveDuplicates(AppParams.CaseSensitive);
+  // Every entry ends with a delimiter, so C:\Tools and C:\Tools\ are one.
+  dirs.RemoveDuplicates(caseSensitive);
+}
+
+void TApp::BuildDirList() {
+  BuildSearchDirs(platform::GetEnvVar("PATH"), AppParams.SearchCurrentDir,
+                  AppParams.SearchCurrentDir ? platform::GetCurrentDir() : std::string(),
+                  AppParams.CaseSensitive, *AppParams.Dirs);
 }

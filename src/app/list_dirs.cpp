@@ -1,6 +1,6 @@
-// The -ld action: PATH's entries as they stand (empty pieces as empty lines,
-// duplicates kept), optionally sorted by name, numbered and coloured by kind.
+// The -ld action: PATH's entries, numbered, sorted and coloured by kind.
 #include "app/app.h"
+#include "app/dir_list.h"
 #include "app/path_list.h"
 #include "console/color_parser.h"
 #include "console/output.h"
@@ -21,13 +21,12 @@ TConsoleColors LineColors(const std::string& line, const std::string& systemDirU
 
 }  // namespace
 
-void TApp::ListPathDirs() {
-  const TAppParams& p = AppParams;
+void WritePathDirs(const std::string& pathValue, const TAppParams& p, const std::string& systemDir) {
   TVXStrList dirs;
-  SplitPathToList(dirs);
+  SplitPathToList(pathValue, dirs);
   if (p.SortBy != sbNone) dirs.Sort(false, p.SortDirection);
 
-  const std::string systemDirUpper = Utf8ToUpper(platform::GetSystemDir());
+  const std::string systemDirUpper = Utf8ToUpper(systemDir);
 
   TConColorParser parser;
   parser.CaseSensitive = p.HighlightStrCaseSensitive;
@@ -44,4 +43,8 @@ void TApp::ListPathDirs() {
     parser.WriteSegments();
     Output().WriteLn();
   }
+}
+
+void TApp::ListPathDirs() {
+  WritePathDirs(platform::GetEnvVar("PATH"), AppParams, platform::GetSystemDir());
 }

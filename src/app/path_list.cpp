@@ -24,8 +24,8 @@ void SplitStrToList(const std::string& text, TVXStrList& list, const std::string
   if (!rest.empty()) list.Add(rest);
 }
 
-void SplitPathToList(TVXStrList& list) {
-  SplitStrToList(platform::GetEnvVar("PATH"), list, std::string(1, platform::PathListSeparator()));
+void SplitPathToList(const std::string& pathValue, TVXStrList& list) {
+  SplitStrToList(pathValue, list, std::string(1, platform::PathListSeparator()));
 }
 
 std::string WithTrailingDelimiter(const std::string& dir) {

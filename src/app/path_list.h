@@ -9,9 +9,9 @@
 // a trailing empty piece is not: "a; b;;c;" gives a, b, "", c.
 void SplitStrToList(const std::string& text, TVXStrList& list, const std::string& separator);
 
-// The PATH value split at the platform's list separator (";" on Windows,
-// ":" on Linux) into list.
-void SplitPathToList(TVXStrList& list);
+// A PATH value split at the platform's list separator (";" on Windows, ":"
+// on Linux) into list.
+void SplitPathToList(const std::string& pathValue, TVXStrList& list);
 
 // dir with the platform's directory delimiter appended unless it already
 // ends with "\" or "/".

@@ -1,0 +1,19 @@
+#pragma once
+// The directories a search goes through, and the -ld listing of PATH.
+#include <string>
+
+#include "app/app_params.h"
+#include "support/str_list.h"
+
+// Appends to dirs the non-empty entries of pathValue (split at the platform's
+// list separator), each with a trailing delimiter; with searchCurrentDir the
+// current directory goes in front; then duplicates go, the first occurrence
+// staying, compared with or without regard to case.
+void BuildSearchDirs(const std::string& pathValue, bool searchCurrentDir,
+                     const std::string& currentDir, bool caseSensitive, TVXStrList& dirs);
+
+// Writes the entries of pathValue as they stand (empty pieces as empty lines,
+// duplicates kept), sorted by name when p.SortBy is set, numbered with -n,
+// each line coloured by the kind of directory and highlighted with -hus and
+// -hus2. systemDir is the directory whose entries show in yellow.
+void WritePathDirs(const std::string& pathValue, const TAppParams& p, const std::string& systemDir);

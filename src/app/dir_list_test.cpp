@@ -1,0 +1,157 @@
+#include "app/dir_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/path_list.h"
+#include "console/console_testing.h"
+#include "console/output.h"
+#include "platform/filesystem.h"
+#include "platform/process.h"
+
+namespace {
+
+using console_testing::Native;
+using console_testing::Readable;
+using console_testing::ScopedConsole;
+
+std::vector<std::string> Items(const TVXStrList& list) { return list.ToArray(); }
+
+// A PATH value from entries, joined with this platform's separator.
+std::string PathOf(const std::vector<std::string>& entries) {
+  std::string value;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0) value += platform::PathListSeparator();
+    value += entries[i];
+  }
+  return value;
+}
+
+const std::string D(1, platform::PathDelimiter());
+
+TEST(SplitStrToList, KeepsInnerEmptyPiecesButNotATrailingOne) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"a; b;;c;", {"a", "b", "", "c"}},
+      {";a", {"", "a"}},
+      {"  a  ;  ;  b  ", {"a", "", "b"}},
+      {"", {}},
+      {"   ", {}},
+      {";", {""}},
+      {";;", {"", ""}},
+      {"C:\\Program Files\\x", {"C:\\Program Files\\x"}},
+  };
+  for (const Case& c : cases) {
+    TVXStrList list;
+    list.Add("before");
+    SplitStrToList(c.text, list, ";");
+    std::vector<std::string> expected = {"before"};
+    expected.insert(expected.end(), c.pieces.begin(), c.pieces.end());
+    EXPECT_EQ(Items(list), expected) << c.text;
+  }
+}
+
+TEST(WithTrailingDelimiter, AddsTheDelimiterOnlyWhenMissing) {
+  EXPECT_EQ(WithTrailingDelimiter("C:\\A"), "C:\\A" + D);
+  EXPECT_EQ(WithTrailingDelimiter("C:\\A\\"), "C:\\A\\");
+  EXPECT_EQ(WithTrailingDelimiter("/usr/bin/"), "/usr/bin/");
+  EXPECT_EQ(WithTrailingDelimiter("%WINDIR%"), "%WINDIR%" + D);  // nothing is expanded
+}
+
+TEST(BuildSearchDirs, DropsEmptyPiecesAndDuplicates) {
+  // A drive letter would be split at ":" on Linux; each target gets its own spelling.
+  const bool windows = platform::PathListSeparator() == ';';
+  const std::string a = windows ? "C:\\A" : "/A", a2 = windows ? "c:\\a\\" : "/a/";
+  const std::string b = windows ? "C:\\B" : "/B";
+  const std::string path = PathOf({a, a2, "", "  ", b, a});
+  TVXStrList caseBlind;
+  BuildSearchDirs(path, false, "", false, caseBlind);
+  EXPECT_EQ(Items(caseBlind), (std::vector<std::string>{a + D, b + D}));
+
+  TVXStrList exact;
+  BuildSearchDirs(path, false, "", true, exact);
+  EXPECT_EQ(Items(exact), (std::vector<std::string>{a + D, a2, b + D}));
+}
+
+TEST(BuildSearchDirs, CurrentDirectoryComesFirstAndWinsOverItsPathEntry) {
+  TVXStrList dirs;
+  BuildSearchDirs(PathOf({"/x", "/cwd", "/y"}), true, "/cwd", false, dirs);
+  EXPECT_EQ(Items(dirs), (std::vector<std::string>{"/cwd" + D, "/x" + D, "/y" + D}));
+
+  TVXStrList onlyCurrent;
+  BuildSearchDirs("", true, "/cwd/", false, onlyCurrent);
+  EXPECT_EQ(Items(onlyCurrent), (std::vector<std::string>{"/cwd/"}));
+
+  TVXStrList nothing;
+  BuildSearchDirs(PathOf({"", ""}), false, "/cwd", false, nothing);
+  EXPECT_EQ(nothing.Count(), 0);
+}
+
+TEST(BuildSearchDirs, ManyEntriesKeepTheirFirstPlaces) {
+  // Five rounds of the same 1000 directories, spelt with and without the
+  // delimiter and in other letter case, with empty pieces between them.
+  std::vector<std::string> entries;
+  for (int round = 0; round < 5; ++round) {
+    for (int k = 0; k < 1000; ++k) {
+      std::string dir = (round % 2 ? "/D" : "/d") + std::to_string(k);
+      entries.push_back(round == 3 ? dir + D : dir);
+      if (k % 7 == 0) entries.push_back("");
+    }
+  }
+  TVXStrList dirs;
+  BuildSearchDirs(PathOf(entries), false, "", false, dirs);
+  ASSERT_EQ(dirs.Count(), 1000);
+  for (int k = 0; k < 1000; ++k) ASSERT_EQ(dirs.GetItems(k), "/d" + std::to_string(k) + D);
+}
+
+TAppParams ListParams() {
+  TAppParams p;
+  return p;
+}
+
+TEST(WritePathDirs, PlainListKeepsEmptyPiecesAndDuplicates) {
+  ScopedConsole noConsole(false);
+  TOutputCapture capture;
+  WritePathDirs(PathOf({"/b", "", "/a", "/b"}), ListParams(), "/usr");
+  EXPECT_EQ(capture.Text(), Native("/b\r\n\r\n/a\r\n/b\r\n"));
+}
+
+TEST(WritePathDirs, NumbersAndSortsByNameWhateverTheColumn) {
+  ScopedConsole noConsole(false);
+  std::vector<std::string> entries = {"/b", "", "/A", "/c"};
+  for (int i = 0; i < 8; ++i) entries.push_back("/z" + std::to_string(i));
+  TAppParams p = ListParams();
+  p.ShowFileNumbers = true;
+  p.SortBy = sbSize;
+  p.SortDirection = sdDescending;
+  TOutputCapture capture;
+  WritePathDirs(PathOf(entries), p, "/usr");
+  EXPECT_EQ(capture.Text(),
+            Native(" 1.  /z7\r\n 2.  /z6\r\n 3.  /z5\r\n 4.  /z4\r\n 5.  /z3\r\n 6.  /z2\r\n"
+                   " 7.  /z1\r\n 8.  /z0\r\n 9.  /c\r\n10.  /b\r\n11.  /A\r\n12.  \r\n"));
+}
+
+TEST(WritePathDirs, ColoursLinesByKindAndHighlights) {
+  ScopedConsole console(true, 0x07);
+  TAppParams p = ListParams();
+  p.HighlightStr = "tools";
+  TOutputCapture capture;
+  // No drive letters: ":" separates PATH entries on Linux.
+  WritePathDirs(PathOf({"\\windows\\System32", "\\Program Files (x86)\\X",
+                        "\\program files\\Y", "\\ConEmu\\bin", "\\Tools", "\\other"}),
+                p, "\\Windows");
+  EXPECT_EQ(Readable(capture.Text()),
+            Native("{93;49}\\windows\\System32{0}\r\n"
+                   "{96;49}\\Program Files (x86)\\X{0}\r\n"
+                   "{92;49}\\program files\\Y{0}\r\n"
+                   "{97;42}\\ConEmu\\bin{0}\r\n"
+                   "\\{97;104}Tools{0}\r\n"
+                   "\\other\r\n"));
+}
+
+}  // namespace

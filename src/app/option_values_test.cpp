@@ -1,0 +1,99 @@
+#include "app/option_values.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(LimitValue, AcceptedForms) {
+  struct Case {
+    const char* value;
+    TLimitMode mode;
+    std::int32_t count;
+  };
+  const Case cases[] = {
+      {"n", lmNone, 0},          {" None ", lmNone, 0},     {"0", lmFirst, 0},
+      {"5", lmFirst, 5},         {"f5", lmFirst, 5},        {"first 5", lmFirst, 5},
+      {"FIRST10", lmFirst, 10},  {"l5", lmLast, 5},         {"LAST 5", lmLast, 5},
+      {"last   7 ", lmLast, 7},  {"2147483647", lmFirst, 2147483647},
+  };
+  for (const Case& c : cases) {
+    TLimitMode mode = lmLast;
+    std::int32_t count = -9;
+    std::string error = "stale";
+    EXPECT_TRUE(TryParseLimit(c.value, mode, count, error)) << c.value;
+    EXPECT_EQ(mode, c.mode) << c.value;
+    EXPECT_EQ(count, c.count) << c.value;
+    EXPECT_EQ(error, "") << c.value;
+  }
+}
+
+TEST(LimitValue, RejectedFormsWithTheirSecondLine) {
+  const char* const nonNegative = "The number of files must be non-negative integer.";
+  struct Case {
+    const char* value;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"-1", nonNegative},
+      {"f0", nonNegative},
+      {"l0", nonNegative},
+      {"f-3", ""},  // the prefix before the digit is "F-", not a word
+      {"f99999999999", "Invalid or too large number: 99999999999"},
+      {"2147483648", ""},
+      {"last 5x", "Invalid or too large number: 5X"},
+      {"abc", ""},
+      {"first", ""},
+      {"x5", ""},
+      {"fx5", ""},
+      {"", ""},
+      {"+-1", ""},
+  };
+  for (const Case& c : cases) {
+    TLimitMode mode = lmLast;
+    std::int32_t count = 42;
+    std::string error = "stale";
+    EXPECT_FALSE(TryParseLimit(c.value, mode, count, error)) << c.value;
+    EXPECT_EQ(error, c.error) << c.value;
+    EXPECT_EQ(mode, lmLast) << c.value;
+    EXPECT_EQ(count, 42) << c.value;
+  }
+}
+
+TEST(SortValues, ColumnsAndDirections) {
+  struct Column {
+    const char* value;
+    bool ok;
+    TSortBy column;
+  };
+  const Column columns[] = {
+      {"name", true, sbName},          {" SIZE ", true, sbSize},
+      {"dc", true, sbCreationTime},    {"Dw", true, sbLastWriteTime},
+      {"da", true, sbLastAccessTime},  {"none", true, sbNone},
+      {"xyz", false, sbSize},          {"", false, sbSize},
+      {"names", false, sbSize},
+  };
+  for (const Column& c : columns) {
+    TSortBy column = sbSize;
+    EXPECT_EQ(TryParseSortBy(c.value, column), c.ok) << c.value;
+    EXPECT_EQ(column, c.ok ? c.column : sbSize) << c.value;
+  }
+
+  struct Direction {
+    const char* value;
+    bool ok;
+    TSortDirection direction;
+  };
+  const Direction directions[] = {
+      {"a", true, sdAscending},  {"Ascending", true, sdAscending}, {"D", true, sdDescending},
+      {" descending", true, sdDescending}, {"asc", false, sdDescending}, {"", false, sdDescending},
+  };
+  for (const Direction& d : directions) {
+    TSortDirection direction = sdDescending;
+    EXPECT_EQ(TryParseSortDirection(d.value, direction), d.ok) << d.value;
+    EXPECT_EQ(direction, d.ok ? d.direction : sdDescending) << d.value;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "console/console_testing.h"
+#include "console/output.h"
+#include "framework/exit_code.h"
+
+namespace {
+
+using console_testing::ScopedConsole;
+
+// One run up to the end of option processing, on a command line of our own.
+struct Outcome {
+  std::unique_ptr<TApp> app;
+  std::string out;  // LF line breaks on every target
+  int code = -1;
+  // Every piece between line breaks, the one after the last break included.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines(1);
+    for (char c : out) {
+      if (c == '\n')
+        lines.emplace_back();
+      else
+        lines.back() += c;
+    }
+    return lines;
+  }
+};
+
+Outcome Process(std::vector<std::string> args) {
+  ScopedConsole noConsole(false);
+  args.insert(args.begin(), "dirscry");
+  Outcome result;
+  result.app = std::make_unique<TApp>(TClpCommandLineInput::FromArgv(args));
+  SetExitCode(0);
+  TOutputCapture capture;
+  result.app->Init();
+  result.app->RegisterOptions();
+  result.app->CmdLineParser->Parse();
+  result.app->ProcessOptions();
+  std::string text = capture.Text();
+  std::string lf;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf += text[i];
+  result.out = lf;
+  result.code = ExitCode();
+  return result;
+}
+
+std::string BannerLine() {
+  TApp app(TClpCommandLineInput::FromArgv({"dirscry"}));
+  app.Init();
+  return app.AppFullNameStr();
+}
+
+TEST(ProcessOptions, EarlyEndingsInTheirOrderOfPrecedence) {
+  const std::string banner = BannerLine();
+  struct Case {
+    std::vector<std::string> args;
+    std::string firstLine;  // of the output
+    bool fullHelp;          // the options list follows
+  };
+  const Case cases[] = {
+      {{"-vs", "-h", "-V", "-x", "-lm=abc", "*.exe"}, "1.1", false},
+      {{"--version-short"}, "1.1", false},
+      {{}, banner, true},
+      {{"-V", "-h"}, banner, true},
+      {{"--help", "-of=x", "-q"}, banner, true},
+      {{"-?"}, banner, true},
+      {{"/h"}, banner, true},
+      {{"-V", "-lm=abc", "-nope"}, banner, false},
+      {{"--version"}, banner, false},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = ::testing::PrintToString(c.args);
+    Outcome r = Process(c.args);
+    EXPECT_TRUE(r.app->Terminated) << shown;
+    EXPECT_EQ(r.code, 0) << shown;
+    EXPECT_EQ(r.Lines().front(), c.firstLine) << shown;
+    EXPECT_EQ(r.out.find("Main options:") != std::string::npos, c.fullHelp) << shown;
+  }
+  // The short version has no line break at all.
+  EXPECT_EQ(Process({"-vs"}).out, "1.1");
+  // The banner alone is three lines.
+  EXPECT_EQ(Process({"-V"}).Lines().size(), 4u);  // three lines and the final break
+}
+
+TEST(ProcessOptions, EveryErrorIsFollowedByTheUsageAndTheHint) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> message;
+  };
+  const Case cases[] = {
+      {{"-x", "-lm"},
+       {"x - Unregistered option  (Position: 1)", "lm - Option requires value  (Position: 2)"}},
+      {{"-n=1", "a"}, {"n - Option does not accept value  (Position: 1)"}},
+      {{"--c", "a"}, {"c - Unregistered option  (Position: 1)"}},
+      {{"-of=x", "a"}, {"Invalid value for output format: x", "Valid values: s, Simple, l, Long, f, Full"}},
+      {{"-lm=-1", "a"},
+       {"Invalid value for \"--limit\" option: -1", "The number of files must be non-negative integer."}},
+      {{"-lm", "f99999999999", "a"},
+       {"Invalid value for \"--limit\" option: f99999999999", "Invalid or too large number: 99999999999"}},
+      {{"-lm=first", "a"}, {"Invalid value for \"--limit\" option: first"}},
+      {{"-cs=yes", "a"}, {"Invalid value for option \"-cs\": yes", "Expected: 1 or 0"}},
+      {{"-err=", "a"}, {"Invalid value for option \"-err\": ", "Expected: 1 or 0"}},
+      {{"-sb=xyz", "a"},
+       {"Invalid value for \"-sb\" option: xyz",
+        "Available values: \"name\", \"size\", \"dc\", \"dw\", \"da\"."}},
+      {{"-sd=up", "a"},
+       {"Invalid value for \"-sd\" option: up",
+        "Expected: \"a\" or \"ascending\" or \"d\" or \"descending\"."}},
+      {{"-husc=2", "a"}, {"Invalid value for option \"-husc\": 2", "Expected: 1 or 0"}},
+      {{"-he=1", "-hd=0", "-hb=x", "-hc=y", "a"}, {"Invalid value for option \"-hb\": x", "Expected: 1 or 0"}},
+      {{"-hp=on", "a"}, {"Invalid value for option \"-hp\": on", "Expected: 1 or 0"}},
+      {{"-n", "-u"}, {"You must provide at least one file name/mask."}},
+      {{"-of=l", "-cs=1", "-sb", "--", }, {"You must provide at least one file name/mask."}},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = ::testing::PrintToString(c.args);
+    Outcome r = Process(c.args);
+    EXPECT_TRUE(r.app->Terminated) << shown;
+    EXPECT_EQ(r.code, 2) << shown;
+    std::vector<std::string> lines = r.Lines();
+    ASSERT_GT(lines.size(), c.message.size() + 9) << shown << "\n" << r.out;
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + c.message.size()), c.message)
+        << shown;
+    EXPECT_EQ(lines[c.message.size()], "") << shown;
+    EXPECT_EQ(lines[c.message.size() + 1].rfind("Usage: " + r.app->ExeShortName() + " FILES [-c]", 0), 0u)
+        << shown;
+    // ... the usage's last line, an empty line, the hint, the final line break.
+    EXPECT_EQ(lines[lines.size() - 4].rfind("indicates the end of parsing options", 0), 0u) << shown;
+    EXPECT_EQ(lines[lines.size() - 3], "") << shown;
+    EXPECT_EQ(lines[lines.size() - 2], "Try " + r.app->ExeShortName() + " --help for more info.")
+        << shown;
+    EXPECT_EQ(lines.back(), "") << shown;
+  }
+}
+
+TEST(ProcessOptions, OutputFormatsAndColumnSwitchesOnlySwitchOn) {
+  struct Case {
+    std::vector<std::string> args;
+    // numbers, bytes, size, write, creation, attrs, version, access, summary
+    std::vector<bool> shown;
+  };
+  const Case cases[] = {
+      {{"a"}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {{"a", "-of=s"}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {{"a", "-of", "Long", "-s"}, {1, 1, 1, 1, 0, 1, 0, 0, 1}},
+      {{"a", "-l", "-of=f"}, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {{"a", "--out-format= FULL "}, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {{"a", "-S", "-dc", "-da"}, {0, 0, 1, 0, 1, 0, 0, 1, 0}},
+      {{"a", "-n", "-a", "-dw", "-vi", "-u"}, {1, 0, 0, 1, 0, 1, 1, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = ::testing::PrintToString(c.args);
+    Outcome r = Process(c.args);
+    ASSERT_FALSE(r.app->Terminated) << shown << r.out;
+    const TAppParams& p = r.app->AppParams;
+    const std::vector<bool> got = {p.ShowFileNumbers,      p.ShowFileSizeBytes,
+                                   p.ShowFileSize,         p.ShowFileLastWriteTime,
+                                   p.ShowFileCreationTime, p.ShowFileAttrs,
+                                   p.ShowVersionInfo,      p.ShowFileLastAccessTime,
+                                   p.ShowSummary};
+    EXPECT_EQ(got, c.shown) << shown;
+  }
+}
+
+TEST(ProcessOptions, DefaultsStayWhenNothingIsGiven) {
+  Outcome r = Process({"x"});
+  const TAppParams& p = r.app->AppParams;
+  EXPECT_EQ(p.LimitMode, lmNone);
+  EXPECT_EQ(p.SortBy, sbNone);
+  EXPECT_EQ(p.SortDirection, sdAscending);
+  EXPECT_EQ(p.ListSeparator, " | ");
+  EXPECT_EQ(p.DateTimeSeparator, " - ");
+  EXPECT_FALSE(p.CaseSensitive);
+  EXPECT_TRUE(p.ShowErrors);
+  EXPECT_TRUE(p.HighlightExe && p.HighlightDll && p.HighlightBat && p.HighlightCmd && p.HighlightBpl);
+  EXPECT_FALSE(p.HighlightStrCaseSensitive);
+  EXPECT_FALSE(p.SearchCurrentDir || p.ListDirs || p.CalcCrc32 || p.CalcMd5 || p.CalcSha1 || p.CalcSha2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.code, 0);
+}
+
+TEST(ProcessOptions, ValuesReachTheirFields) {
+  Outcome r = Process({"m", "-lm", "last 5", "-sl=\", \"", "-sdt", "T", "-cs=1", "-err=0",
+                       "-sb=dw", "-sd=D", "-c", "--crc", "--md5", "--sha1", "--sha2", "-hus=ab",
+                       "--highlight-str2", "\"c d\"", "-husc", "-hn", "-he=1", "-hp=1"});
+  ASSERT_FALSE(r.app->Terminated) << r.out;
+  const TAppParams& p = r.app->AppParams;
+  EXPECT_EQ(p.LimitMode, lmLast);
+  EXPECT_EQ(p.LimitCount, 5);
+  EXPECT_EQ(p.ListSeparator, ", ");
+  EXPECT_EQ(p.DateTimeSeparator, "T");
+  EXPECT_TRUE(p.CaseSensitive);
+  EXPECT_FALSE(p.ShowErrors);
+  EXPECT_EQ(p.SortBy, sbLastWriteTime);
+  EXPECT_EQ(p.SortDirection, sdDescending);
+  EXPECT_TRUE(p.SearchCurrentDir && p.CalcCrc32 && p.CalcMd5 && p.CalcSha1 && p.CalcSha2);
+  EXPECT_FALSE(p.ListDirs);
+  EXPECT_EQ(p.HighlightStr, "ab");
+  EXPECT_EQ(p.HighlightStr2, "c d");
+  EXPECT_TRUE(p.HighlightStrCaseSensitive);
+  // -hn first switches all off, then -he and -hp switch two back on.
+  EXPECT_EQ((std::vector<bool>{p.HighlightExe, p.HighlightDll, p.HighlightBat, p.HighlightCmd,
+                               p.HighlightBpl}),
+            (std::vector<bool>{true, false, false, false, true}));
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(ProcessOptions, SortOptionsWithoutValuesOrColumn) {
+  // -sb alone sorts by name; -sb takes a following mask as its value.
+  EXPECT_EQ(Process({"a", "-sb"}).app->AppParams.SortBy, sbName);
+  EXPECT_EQ(Process({"a", "-sb=none"}).app->AppParams.SortBy, sbNone);
+  Outcome takesMask = Process({"-sb", "*.exe"});
+  EXPECT_EQ(takesMask.code, 2);
+  EXPECT_EQ(takesMask.Lines().front(), "Invalid value for \"-sb\" option: *.exe");
+
+  // A direction without a column is a hint, and the run goes on.
+  Outcome hinted = Process({"a", "-sd=d"});
+  EXPECT_FALSE(hinted.app->Terminated);
+  EXPECT_EQ(hinted.code, 0);
+  EXPECT_EQ(hinted.out,
+            "Hint: Option \"-sd\" will not be used. Not specified column to sort in the \"-sb\" "
+            "option.\n");
+  EXPECT_EQ(hinted.app->AppParams.SortDirection, sdDescending);
+  EXPECT_EQ(Process({"a", "-sb=size", "-sd=a"}).out, "");
+}
+
+TEST(ProcessOptions, MasksKeepTheirOrderAndLoseOnePairOfQuotes) {
+  Outcome r = Process({"b*", "\"long file name*\"", "-n", "\"", "\"\"\"", "x\"y\"", "--", "-c",
+                       "\"q\"", "*.exe"});
+  ASSERT_FALSE(r.app->Terminated) << r.out;
+  EXPECT_EQ(r.app->AppParams.Masks->ToArray(),
+            (std::vector<std::string>{"b*", "long file name*", "\"", "\"", "x\"y\"", "-c", "q",
+                                      "*.exe"}));
+  EXPECT_TRUE(r.app->AppParams.ShowFileNumbers);
+  EXPECT_FALSE(r.app->AppParams.SearchCurrentDir);  // after "--" it is a mask
+
+  std::vector<std::string> many;
+  for (int i = 0; i < 10000; ++i) many.push_back("m" + std::to_string(i) + (i % 2 ? "*" : ".exe"));
+  Outcome big = Process(many);
+  ASSERT_FALSE(big.app->Terminated);
+  EXPECT_EQ(big.app->AppParams.Masks->ToArray(), many);
+}
+
+TEST(ProcessOptions, ListDirsNeedsNoMask) {
+  Outcome r = Process({"-ld", "-n"});
+  EXPECT_FALSE(r.app->Terminated) << r.out;
+  EXPECT_TRUE(r.app->AppParams.ListDirs);
+  EXPECT_EQ(r.app->AppParams.Masks->Count(), 0);
+  EXPECT_EQ(r.code, 0);
+}
+
+TEST(AppLifeCycle, AnEarlyEndingRunsDoneOnceThroughTheExitHook) {
+  ScopedConsole noConsole(false);
+  TOutputCapture capture;
+  TApp app(TClpCommandLineInput::FromArgv({"dirscry", "-of=bad", "a"}));
+  int hookCalls = 0;
+  app.OnExit = [&] {
+    ++hookCalls;
+    app.Done();
+  };
+  app.Init();
+  ASSERT_NE(app.AppParams.Masks, nullptr);
+  app.Run();
+  EXPECT_TRUE(app.Terminated);
+  EXPECT_EQ(hookCalls, 1);
+  EXPECT_EQ(app.AppParams.Masks, nullptr);
+  EXPECT_EQ(app.AppParams.Dirs, nullptr);
+  app.Done();  // a second call does nothing
+  EXPECT_EQ(app.AppParams.Masks, nullptr);
+}
+
+TEST(AppLifeCycle, InitStoresTheApplicationInformation) {
+  TApp app(TClpCommandLineInput::FromArgv({"dirscry"}));
+  EXPECT_EQ(app.AppName, "TApp");
+  app.Init();
+  EXPECT_EQ(app.AppName, "Dirscry");
+  EXPECT_EQ(app.VersionStr(false), "1.1");
+  EXPECT_EQ(app.AppDateStr(), "2018.03.19");
+  EXPECT_EQ(app.HelpPage, app.HomePage + "help.html");
+  EXPECT_EQ(app.HomePage.back(), '/');
+  EXPECT_EQ(app.TrimmedUsageHint,
+            "\r\nTry <color=yellow>" + app.ExeShortName() + " --help</color> for more info.");
+  EXPECT_EQ(app.BannerStr(),
+            app.AppFullNameStr() +
+                "\r\nSearches for files in the directories specified in the %PATH% environment "
+                "variable.\r\n" + app.Author + ", " + app.HomePage);
+}
+
+}  // namespace

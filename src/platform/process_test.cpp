@@ -1,0 +1,86 @@
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/windows/wide_string.h"
+#else
+#include <stdlib.h>
+#endif
+
+namespace {
+
+void SetVar(const char* name, const char* value) {
+#ifdef _WIN32
+  ::SetEnvironmentVariableW(platform::win::ToWide(name).c_str(),
+                            value ? platform::win::ToWide(value).c_str() : nullptr);
+#else
+  if (value == nullptr)
+    ::unsetenv(name);
+  else
+    ::setenv(name, value, 1);
+#endif
+}
+
+TEST(Process, ReadsOneEnvironmentVariable) {
+  SetVar("DIRSCRY_TEST_VAR", "C:\\a;b=c; \xC3\xA9");
+  SetVar("DIRSCRY_TEST_VA", "shorter name");
+  EXPECT_EQ(platform::GetEnvVar("DIRSCRY_TEST_VAR"), "C:\\a;b=c; \xC3\xA9");
+  EXPECT_EQ(platform::GetEnvVar("DIRSCRY_TEST_VA"), "shorter name");
+  EXPECT_EQ(platform::GetEnvVar("DIRSCRY_TEST_V"), "");
+  EXPECT_EQ(platform::GetEnvVar("DIRSCRY_TEST_MISSING"), "");
+  EXPECT_EQ(platform::GetEnvVar(""), "");
+  SetVar("DIRSCRY_TEST_EMPTY", "");
+  EXPECT_EQ(platform::GetEnvVar("DIRSCRY_TEST_EMPTY"), "");
+#ifdef _WIN32
+  EXPECT_EQ(platform::GetEnvVar("dirscry_test_var"), "C:\\a;b=c; \xC3\xA9");
+#else
+  EXPECT_EQ(platform::GetEnvVar("dirscry_test_var"), "");  // names are exact here
+#endif
+  SetVar("DIRSCRY_TEST_VAR", nullptr);
+  EXPECT_EQ(platform::GetEnvVar("DIRSCRY_TEST_VAR"), "");
+}
+
+// The path as text, without a trailing separator.
+std::string Plain(const std::filesystem::path& p) {
+  std::string s = p.string();
+  while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+  return s;
+}
+
+TEST(Process, CurrentDirectoryFollowsChanges) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  const std::filesystem::path temp = std::filesystem::temp_directory_path();
+  std::filesystem::current_path(temp);
+  const std::string current = platform::GetCurrentDir();
+  const std::string expected = Plain(std::filesystem::current_path());
+  std::filesystem::current_path(before);
+  EXPECT_EQ(current, expected);
+  EXPECT_EQ(platform::GetCurrentDir(), Plain(before));
+}
+
+TEST(Process, SystemDirectoryAndOwnPath) {
+  const std::string system = platform::GetSystemDir();
+#ifdef _WIN32
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::u8path(system))) << system;
+  EXPECT_EQ(platform::PathListSeparator(), ';');
+  EXPECT_STREQ(platform::OSShortName(), "Win");
+  EXPECT_STREQ(platform::OSName(), "Windows");
+#else
+  EXPECT_EQ(system, "/usr");
+  EXPECT_EQ(platform::PathListSeparator(), ':');
+  EXPECT_STREQ(platform::OSShortName(), "Linux");
+  EXPECT_STREQ(platform::OSName(), "Linux");
+#endif
+  const std::filesystem::path own = std::filesystem::u8path(platform::GetOwnExePath());
+  EXPECT_TRUE(own.is_absolute()) << own;
+  EXPECT_TRUE(std::filesystem::is_regular_file(own)) << own;
+  EXPECT_EQ(own.stem().string(), "platform_test");
+}
+
+}  // namespace
