@@ -1,0 +1,176 @@
+#include "search/file_searcher.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/filesystem.h"
+#include "platform/temp_tree_for_tests.h"
+#include "search/dir_listing.h"
+#include "search/mask.h"
+
+namespace {
+
+// Results as "<dir>/<name>" relative to the tree, in searcher order.
+std::vector<std::string> Found(const TempTree& tree, const TVXFileSearcher& searcher) {
+  TVXStrList list;
+  searcher.GetResults(list);
+  std::vector<std::string> out;
+  const std::string root = tree.Root() + platform::PathDelimiter();
+  for (std::string p : list.ToArray()) {
+    if (p.compare(0, root.size(), root) == 0) p = p.substr(root.size());
+    std::replace(p.begin(), p.end(), platform::PathDelimiter(), '/');
+    out.push_back(p);
+  }
+  return out;
+}
+
+// Ten numbered files in "ten/", two in "two/"; names in enumeration order
+// are not predictable, so tests compare counts or single-file masks.
+struct Fixture {
+  TempTree tree;
+  std::string ten, two;
+  Fixture() {
+    for (int i = 0; i < 10; ++i) tree.File("ten/f" + std::to_string(i) + ".exe");
+    tree.File("two/a.exe");
+    tree.File("two/b.dll");
+    ten = tree.Path("ten");
+    two = tree.Path("two") + platform::PathDelimiter();
+  }
+};
+
+TEST(FileSearcher, ResultsAreGroupedByInputThenMaskWithoutRemovingDuplicates) {
+  Fixture f;
+  TVXFileSearcher searcher;
+  EXPECT_EQ(searcher.AddInput(f.two, {"*.dll", "a*", "*.exe"}, 0), 0);
+  EXPECT_EQ(searcher.AddInput(f.ten, {"f3.exe"}, 0), 1);
+  EXPECT_EQ(searcher.AddInput(f.two, {"b.*"}, 0), 2);
+  searcher.Search();
+  EXPECT_EQ(Found(f.tree, searcher),
+            (std::vector<std::string>{"two/b.dll", "two/a.exe", "two/a.exe", "ten/f3.exe",
+                                      "two/b.dll"}));
+  ASSERT_EQ(searcher.Items().size(), 3u);
+  EXPECT_EQ(searcher.Items()[0].Dir, f.two);  // kept exactly as given
+  EXPECT_EQ(searcher.Items()[0].Results.size(), 3u);
+  EXPECT_FALSE(searcher.Items()[0].Results[0].HasInfo);
+}
+
+TEST(FileSearcher, FileCountLimit) {
+  const struct {
+    std::int32_t limit;
+    std::size_t expected;
+  } cases[] = {{0, 12}, {3, 3}, {10, 10}, {11, 11}, {100, 12}, {-1, 0}};
+  for (const auto& c : cases) {
+    Fixture f;
+    TVXFileSearcher searcher;
+    searcher.AddInput(f.ten, {"*"}, 0);
+    searcher.AddInput(f.two, {"*"}, 0);
+    searcher.FileCountLimit = c.limit;
+    searcher.Search();
+    const auto found = Found(f.tree, searcher);
+    EXPECT_EQ(found.size(), c.expected) << "limit " << c.limit;
+    if (c.limit == 3) {
+      // The first input fills the limit; the later one adds nothing.
+      EXPECT_EQ(searcher.Items()[0].Results.size(), 3u);
+      EXPECT_TRUE(searcher.Items()[1].Results.empty());
+    }
+  }
+}
+
+// A reached limit also ends the masks of the same input.
+TEST(FileSearcher, LimitReachedStopsTheRemainingMasks) {
+  Fixture f;
+  TVXFileSearcher searcher;
+  searcher.AddInput(f.two, {"a.exe", "b.dll", "a.exe"}, 0);
+  searcher.FileCountLimit = 2;
+  searcher.Search();
+  EXPECT_EQ(Found(f.tree, searcher), (std::vector<std::string>{"two/a.exe", "two/b.dll"}));
+}
+
+TEST(FileSearcher, BlankOrMissingInputsAndBlankMasksAreSkipped) {
+  Fixture f;
+  TVXFileSearcher searcher;
+  searcher.AddInput(" \t ", {"*"}, 0);
+  searcher.AddInput("", {"*"}, 0);
+  searcher.AddInput(f.tree.Path("missing"), {"*"}, 0);
+  searcher.AddInput(f.tree.Path("two/a.exe"), {"*"}, 0);  // a file, not a directory
+  searcher.AddInput("  " + f.two + "\t", {"", "  ", " a.exe\t", "[!", "x"}, 0);
+  // "[!" is invalid: the listing raises when it is tested. Before it, the
+  // trimmed " a.exe" found its file.
+  EXPECT_THROW(searcher.Search(), EConvertError);
+  EXPECT_EQ(Found(f.tree, searcher), (std::vector<std::string>{"two/a.exe"}));
+}
+
+TEST(FileSearcher, InvalidMaskInAMissingDirectoryRaisesNothing) {
+  Fixture f;
+  TVXFileSearcher searcher;
+  searcher.AddInput(f.tree.Path("missing"), {"[a-"}, 0);
+  EXPECT_NO_THROW(searcher.Search());
+}
+
+TEST(FileSearcher, SearchAgainAppendsAndClearResetsEverything) {
+  Fixture f;
+  TVXFileSearcher searcher;
+  searcher.AddInput(f.two, {"a.exe"}, 0);
+  searcher.Search();
+  searcher.Search();
+  EXPECT_EQ(Found(f.tree, searcher), (std::vector<std::string>{"two/a.exe", "two/a.exe"}));
+
+  searcher.FileCountLimit = 5;
+  searcher.ResultInfoMode = rimFileInfo;
+  searcher.Clear();
+  EXPECT_EQ(searcher.FileCountLimit, 0);
+  EXPECT_EQ(searcher.ResultInfoMode, rimNone);
+  TVXStrList list;
+  list.Add("stale");
+  searcher.GetResults(list);
+  EXPECT_EQ(list.Count(), 0);
+
+  TVXFileSearcher empty;
+  list.Add("stale");
+  empty.GetResults(list);
+  EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(FileSearcher, FileInfoModeReadsSizeAndTimes) {
+  TempTree tree;
+  tree.File("d/data.bin", std::string(4321, 'x'));
+  TVXFileSearcher searcher;
+  searcher.AddInput(tree.Path("d"), {"*.bin"}, 0);
+  searcher.ResultInfoMode = rimFileInfo;
+  searcher.Search();
+  ASSERT_EQ(searcher.Items()[0].Results.size(), 1u);
+  const TFSResultItem& r = searcher.Items()[0].Results[0];
+  EXPECT_TRUE(r.HasInfo);
+  EXPECT_EQ(r.FileSize, 4321);
+  EXPECT_GT(r.LastWriteTime, 40000.0);  // some day after 2009
+  EXPECT_GT(r.CreationTime, 40000.0);
+  EXPECT_GT(r.LastAccessTime, 40000.0);
+}
+
+TEST(FileSearcher, RecursionDepthSearchesSubdirectories) {
+  TempTree tree;
+  tree.File("top/x.txt");
+  tree.File("top/sub/y.txt");
+  tree.File("top/sub/deeper/z.txt");
+  TVXFileSearcher searcher;
+  searcher.AddInput(tree.Path("top"), {"x*", "*.txt"}, 1);
+  searcher.Search();
+  EXPECT_EQ(Found(tree, searcher),
+            (std::vector<std::string>{"top/x.txt", "top/x.txt", "top/sub/y.txt"}));
+}
+
+// Many masks over a large directory: every mask still sees every entry.
+TEST(FileSearcher, EveryMaskSeesTheWholeDirectory) {
+  TempTree tree;
+  for (int i = 0; i < 300; ++i) tree.File("big/n" + std::to_string(i) + (i % 3 ? ".a" : ".b"));
+  TVXFileSearcher searcher;
+  searcher.AddInput(tree.Path("big"), {"*.a", "*.b", "n1?.*", "*"}, 0);
+  searcher.Search();
+  const auto& results = searcher.Items()[0].Results;
+  EXPECT_EQ(results.size(), 200u + 100u + 10u + 300u);
+}
+
+}  // namespace
