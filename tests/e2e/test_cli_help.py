@@ -1,0 +1,96 @@
+"""Help, banner and version requests: what they print, their precedence, and
+that they never search."""
+
+import pytest
+
+HOME = "https://dirscry.example.org/"
+
+
+def banner(dirscry):
+    os_short = "Win" if dirscry.is_windows else "Linux"
+    return [
+        f"Dirscry 1.1 [{os_short} 64-bit] (2018.03.19)",
+        "Searches for files in the directories specified in the %PATH% environment variable.",
+        f"The Dirscry developers, {HOME}",
+    ]
+
+
+def test_help_layout(dirscry, tmp_path):
+    r = dirscry.run(["--help"], cwd=tmp_path)
+    assert r.code == 0
+    lines = r.lines
+    exe = dirscry.exe_name
+    assert lines[:3] == banner(dirscry)
+    assert lines[3] == ""
+    assert lines[4].startswith(f"Usage: {exe} FILES [-c] [-n] [-s] [-S] [-dc] [-dw] [-da] [-a] [-vi] [-u] ")
+    assert lines[4].endswith(" [-h] [-hh] [-V] [-vs] [--home]")
+    # The category headings, in this order, each after an empty line but the first.
+    headings = ["Main options:", "Sorting:", "Highlighting:", "Checksum & hash:", "Information:"]
+    positions = [lines.index(h) for h in headings]
+    assert positions == sorted(positions)
+    assert all(lines[p - 1] == "" for p in positions[1:])
+    # Two columns: short forms, long forms from column 9, help from column 31,
+    # wrapped at 102 with a hanging indent of 30.
+    start = lines.index("  -ld,  --list-dirs           List directories specified in the %PATH% "
+                        "and exit. You can sort list of ")
+    assert lines[start + 1:start + 3] == [
+        " " * 30 + 'directories with "-sb" switch in ascending ("-sd=a") or descending ("-',
+        " " * 30 + 'sd=d") order.',
+    ]
+    assert "  -c,   --current-dir         Also searches for files in the current directory." in lines
+    lm = lines.index("  -lm,  --limit=n|X|fX|lX     File count limit:")
+    assert lines[lm + 1] == " " * 32 + "n | none - no limit (show all files). Default."
+    assert '  -sl,  --list-separator=STR  List separator. Default: " | "' in lines
+    assert "  -err, --show-errors=1|0     Display errors. 1 - enabled, 0 - disabled. Default: 1" in lines
+    assert "    --crc   Calculate CRC32 checksums of found files." in lines
+    assert "       --home           Opens program home page in the default browser." in lines
+    assert max(len(line) for line in lines if line.startswith("  -")) <= 102
+    # The hidden option never shows.
+    assert not any("-?" in line for line in lines)
+    # Legend and examples close the help.
+    assert lines[-17:] == [
+        "-" * 80,
+        "File attributes:",
+        "  H - hidden          S - system",
+        "  R - read only       A - archive",
+        "  L - symbolic link   C - compressed",
+        "  E - encrypted",
+        "-" * 80,
+        "Examples:",
+        "",
+        "Show all files from directories listed in the %PATH% environment variable:",
+        f"  {exe} *",
+        "",
+        "Show the first 10 EXE and/or DLL files from directories listed in the %PATH% environment variable:",
+        f"  {exe} *.exe *.dll -lm 10",
+        "",
+        "Display VersionInfo block from the msvcrt.dll file and calculate its CRC32 cheksum:",
+        f"  {exe} msvcrt.dll -vi --crc",
+    ]
+    assert r.out.endswith(b"--crc\r\n" if dirscry.is_windows else b"--crc\n")
+
+
+@pytest.mark.parametrize("args", [[], ["-h"], ["/h"], ["-?"], ["--help", "-V"], ["-V", "-h"],
+                                  ["-h", "-of=bad", "--nope", "-lm"]])
+def test_every_help_request_prints_the_same_help(dirscry, tmp_path, args):
+    reference = dirscry.run(["--help"], cwd=tmp_path)
+    r = dirscry.run(args, cwd=tmp_path)
+    assert (r.code, r.out) == (0, reference.out)
+
+
+def test_banner_and_versions(dirscry, tmp_path):
+    r = dirscry.run(["-V"], cwd=tmp_path)
+    assert (r.code, r.lines) == (0, banner(dirscry))
+    assert dirscry.run(["--version", "-lm=bad", "--nope"], cwd=tmp_path).lines == banner(dirscry)
+    for args in (["-vs"], ["--version-short"], ["-vs", "-h", "-V", "--home", "-x", "-lm", "*.exe"]):
+        r = dirscry.run(args, cwd=tmp_path)
+        assert (r.code, r.out) == (0, b"1.1"), args
+
+
+def test_requests_never_search(dirscry, tmp_path):
+    tree = dirscry.make_tree(tmp_path, {"bin/tool.exe": b"MZ", "bin/other.txt": b"x"})
+    for args in (["-h", "*"], ["-V", "*"], ["-vs", "*"], ["*", "-u", "-x"]):
+        r = dirscry.run(args, path=[tree / "bin"], cwd=tree)
+        assert b"tool.exe" not in r.out, args
+        assert b"other.txt" not in r.out, args
+        assert b"No files found" not in r.out, args
