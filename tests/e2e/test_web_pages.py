@@ -1,0 +1,57 @@
+"""--home and -hh open the home and help pages through the desktop's opener.
+On Linux a stand-in xdg-open first on PATH records what it was given."""
+
+import os
+import stat
+
+import pytest
+
+HOME = "https://dirscry.example.org/"
+
+
+@pytest.fixture
+def opener(dirscry, tmp_path):
+    if dirscry.is_windows:
+        pytest.skip("the Windows shell opens pages itself; no stand-in can take its place")
+    bin_dir = tmp_path / "opener"
+    bin_dir.mkdir()
+    record = tmp_path / "opened.txt"
+    script = bin_dir / "xdg-open"
+    # One line per argument, each call appended: the argument list is checked exactly.
+    script.write_text(f"#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '{record}'; done\n"
+                      f"printf -- '--\\n' >> '{record}'\n")
+    script.chmod(script.stat().st_mode | stat.S_IXUSR)
+    return bin_dir, record
+
+
+@pytest.mark.parametrize("args,address", [
+    (["--home"], HOME),
+    (["-hh"], HOME + "help.html"),
+    (["--help-online"], HOME + "help.html"),
+    # Both come before the command line's errors and values.
+    (["--home", "-of=bad", "--nope"], HOME),
+    (["-hh", "-lm"], HOME + "help.html"),
+])
+def test_opens_the_page(dirscry, tmp_path, opener, args, address):
+    bin_dir, record = opener
+    r = dirscry.run(args, path=[bin_dir], cwd=tmp_path)
+    assert (r.code, r.out) == (0, b"")
+    assert record.read_text() == f"[{address}]\n--\n"
+
+
+@pytest.mark.parametrize("args", [["-vs", "--home"], ["-h", "-hh"], ["-V", "--home"]])
+def test_earlier_requests_win(dirscry, tmp_path, opener, args):
+    bin_dir, record = opener
+    r = dirscry.run(args, path=[bin_dir], cwd=tmp_path)
+    assert r.code == 0
+    assert r.out
+    assert not record.exists()
+
+
+def test_a_missing_opener_is_silent(dirscry, tmp_path):
+    if dirscry.is_windows:
+        pytest.skip("Linux opener")
+    empty = tmp_path / "empty"
+    empty.mkdir()
+    r = dirscry.run(["--home"], path=[empty], cwd=tmp_path)
+    assert (r.code, r.out) == (0, b"")
