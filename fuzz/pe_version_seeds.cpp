@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
       {"emptytable.dll", BuildPe(VersionResource(emptyTable), false).Data},
       {"oddtable.dll", BuildPe(VersionResource(oddTable), true).Data},
       {"notable.dll", BuildPe(VersionResource(noTable), false).Data},
-      {"bare.dll", BuildPe({}, false).Data},
+      {"bare.dll", BarePe(false).Data},
       {"block.bin", VersionResource(two)},
   };
   for (const auto& seed : seeds) {

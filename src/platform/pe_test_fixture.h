@@ -3,6 +3,7 @@
 // byte by byte so that every field is known (and can be broken on purpose).
 // Header-only; used by the unit tests and the fuzzer's seed writer.
 #include <cstdint>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -187,11 +188,18 @@ struct PeImage {
 inline constexpr std::uint32_t kSectionRva = 0x1000;
 inline constexpr std::size_t kFileAlignment = 0x200;
 
-// Version == empty builds a PE file without a resource section entry.
-inline PeImage BuildPe(const Bytes& version, bool pe32Plus, std::uint16_t language = 0x0409,
+// One language's version resource inside a PE file.
+struct LanguageVersion {
+  std::uint16_t Language;
+  Bytes Version;
+};
+
+// Versions empty (or one empty block) builds a PE file whose resource
+// directory entry is zero. The languages are stored in the order given.
+inline PeImage BuildPe(const std::vector<LanguageVersion>& versions, bool pe32Plus,
                        std::uint32_t resourceType = 16) {
   PeImage img;
-  const bool withResource = !version.empty();
+  const bool withResource = !versions.empty() && !versions[0].Version.empty();
   const std::size_t optionalSize = pe32Plus ? 240 : 224;
   img.PeOffset = 0x80;
   img.OptionalOffset = img.PeOffset + 24;
@@ -200,27 +208,42 @@ inline PeImage BuildPe(const Bytes& version, bool pe32Plus, std::uint16_t langua
   img.ResourceStart = (headersEnd + kFileAlignment - 1) / kFileAlignment * kFileAlignment;
   img.ResourceRva = kSectionRva;
 
-  // The resource section: three directories of one entry each, a data entry,
-  // then the data.
+  // The resource section: the type and name directories of one entry each,
+  // the language directory, one data entry per language, then the data.
   Bytes rsrc;
-  const auto directory = [&](std::uint32_t id, std::uint32_t target) {
+  const auto directory = [&](const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries) {
     const std::size_t at = rsrc.size();
-    rsrc.resize(at + 16 + 8, 0);
-    Put16(rsrc, at + 14, 1);  // one id entry
-    Put32(rsrc, at + 16, id);
-    Put32(rsrc, at + 20, target);
+    rsrc.resize(at + 16 + 8 * entries.size(), 0);
+    Put16(rsrc, at + 14, static_cast<std::uint16_t>(entries.size()));  // id entries
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      Put32(rsrc, at + 16 + 8 * i, entries[i].first);
+      Put32(rsrc, at + 20 + 8 * i, entries[i].second);
+    }
     return at;
   };
-  directory(resourceType, 0x80000000u | 24);
-  img.NameDirectory = img.ResourceStart + directory(1, 0x80000000u | 48);
-  img.LanguageDirectory = img.ResourceStart + directory(language, 72);
+  const std::size_t count = std::max<std::size_t>(versions.size(), 1);
+  directory({{resourceType, 0x80000000u | 24}});
+  img.NameDirectory = img.ResourceStart + directory({{1, 0x80000000u | 48}});
+  const std::size_t firstEntry = 48 + 16 + 8 * count;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> languages;
+  for (std::size_t i = 0; i < count; ++i) {
+    languages.emplace_back(i < versions.size() ? versions[i].Language : 0x0409,
+                           static_cast<std::uint32_t>(firstEntry + 16 * i));
+  }
+  img.LanguageDirectory = img.ResourceStart + directory(languages);
   img.DataEntry = img.ResourceStart + rsrc.size();
-  rsrc.resize(rsrc.size() + 16, 0);
-  const std::size_t dataAt = rsrc.size();  // 88, a multiple of 4
-  Put32(rsrc, img.DataEntry - img.ResourceStart, kSectionRva + static_cast<std::uint32_t>(dataAt));
-  Put32(rsrc, img.DataEntry - img.ResourceStart + 4, static_cast<std::uint32_t>(version.size()));
-  rsrc.insert(rsrc.end(), version.begin(), version.end());
-  img.VersionData = img.ResourceStart + dataAt;
+  rsrc.resize(rsrc.size() + 16 * count, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Bytes empty;
+    const Bytes& version = i < versions.size() ? versions[i].Version : empty;
+    PadTo4(rsrc);
+    const std::size_t dataAt = rsrc.size();
+    const std::size_t entry = firstEntry + 16 * i;
+    Put32(rsrc, entry, kSectionRva + static_cast<std::uint32_t>(dataAt));
+    Put32(rsrc, entry + 4, static_cast<std::uint32_t>(version.size()));
+    rsrc.insert(rsrc.end(), version.begin(), version.end());
+    if (i == 0) img.VersionData = img.ResourceStart + dataAt;
+  }
   const std::size_t rsrcVirtualSize = rsrc.size();
   rsrc.resize((rsrc.size() + kFileAlignment - 1) / kFileAlignment * kFileAlignment, 0);
 
@@ -286,6 +309,15 @@ inline PeImage BuildPe(const Bytes& version, bool pe32Plus, std::uint16_t langua
   b.insert(b.end(), rsrc.begin(), rsrc.end());
   return img;
 }
+
+// One version resource in the given language.
+inline PeImage BuildPe(const Bytes& version, bool pe32Plus, std::uint16_t language = 0x0409,
+                       std::uint32_t resourceType = 16) {
+  return BuildPe(std::vector<LanguageVersion>{{language, version}}, pe32Plus, resourceType);
+}
+
+// A PE file without resources.
+inline PeImage BarePe(bool pe32Plus) { return BuildPe(std::vector<LanguageVersion>{}, pe32Plus); }
 
 inline bool WriteFile(const std::filesystem::path& path, const Bytes& data) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

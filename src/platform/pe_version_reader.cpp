@@ -112,6 +112,36 @@ class ResourceView {
   std::uint32_t available_;
 };
 
+// The offset in Entries of the entry with the id Wanted (names have the high
+// bit set, so they never match), or npos.
+std::size_t FindEntry(const std::vector<std::uint8_t>& entries, std::uint32_t wanted) {
+  for (std::size_t i = 0; i < entries.size(); i += kResourceEntrySize) {
+    if (Le32(entries.data() + i) == wanted) return i;
+  }
+  return std::string::npos;
+}
+
+// VS_VERSION_INFO (id 1), as the system's version API asks for it; else the first.
+std::size_t ChooseName(const std::vector<std::uint8_t>& entries) {
+  const std::size_t at = FindEntry(entries, 1);
+  return at == std::string::npos ? 0 : at;
+}
+
+// The language the system's resource loader settles on for an English
+// (United States) user: neutral, US English, the neutral defaults, any
+// English; else the first. Files with one language, the rule, take that one.
+std::size_t ChooseLanguage(const std::vector<std::uint8_t>& entries) {
+  for (std::uint32_t language : {0x0000u, 0x0409u, 0x0400u, 0x0800u}) {
+    const std::size_t at = FindEntry(entries, language);
+    if (at != std::string::npos) return at;
+  }
+  for (std::size_t i = 0; i < entries.size(); i += kResourceEntrySize) {
+    const std::uint32_t id = Le32(entries.data() + i);
+    if ((id & kHighBit) == 0 && (id & 0x3FF) == 0x09) return i;  // LANG_ENGLISH
+  }
+  return 0;
+}
+
 }  // namespace
 
 PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t>& block) {
@@ -173,7 +203,7 @@ PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t
   }
   const ResourceView view(file, resourceBase, resourceAvailable);
 
-  // Type RT_VERSION, then its first name, then that name's first language.
+  // Type RT_VERSION, then its name, then one of that name's languages.
   // Exactly three levels are followed, so a tree that points back into
   // itself cannot make the walk go round.
   std::vector<std::uint8_t> entries;
@@ -192,7 +222,8 @@ PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t
     if ((next & kHighBit) == 0) return PeVersionStatus::kBadResource;  // a directory was due
     if (!view.ReadDirectory(next & ~kHighBit, entries)) return PeVersionStatus::kBadResource;
     if (entries.empty()) return PeVersionStatus::kNoResource;
-    next = Le32(entries.data() + 4);
+    const std::size_t chosen = level == 0 ? ChooseName(entries) : ChooseLanguage(entries);
+    next = Le32(entries.data() + chosen + 4);
   }
   if ((next & kHighBit) != 0) return PeVersionStatus::kBadResource;  // a data entry was due
 
@@ -333,6 +364,32 @@ std::string VersionValueText(std::span<const std::uint8_t> block, const VersionV
     }
   }
   return Utf16LeToUtf8(block.subspan(value.Offset, units * 2));
+}
+
+bool BlockQueryFixedInfo(std::span<const std::uint8_t> block, FixedFileInfo& info) {
+  VersionValue value;
+  if (!FindVersionValue(block, "\\", value)) return false;
+  if (value.Length < sizeof info || value.Available < sizeof info) return false;
+  std::uint32_t words[sizeof info / 4];
+  for (std::size_t i = 0; i < std::size(words); ++i) words[i] = Le32(block.data() + value.Offset + 4 * i);
+  std::memcpy(&info, words, sizeof info);
+  return true;
+}
+
+bool BlockQueryBinary(std::span<const std::uint8_t> block, std::string_view subBlock,
+                      std::string& bytes) {
+  VersionValue value;
+  if (!FindVersionValue(block, subBlock, value) || value.Length > value.Available) return false;
+  bytes.assign(reinterpret_cast<const char*>(block.data() + value.Offset), value.Length);
+  return true;
+}
+
+bool BlockQueryText(std::span<const std::uint8_t> block, std::string_view subBlock,
+                    std::string& text) {
+  VersionValue value;
+  if (!FindVersionValue(block, subBlock, value)) return false;
+  text = VersionValueText(block, value);
+  return true;
 }
 
 std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/version_resource.h"
 
 namespace platform {
 
@@ -62,8 +63,9 @@ enum class PeVersionStatus : std::int32_t {
 // The largest version resource read: its root length is a 16-bit count.
 inline constexpr std::size_t kMaxVersionResourceSize = 0xFFFF;
 
-// Finds RT_VERSION -> first name -> first language in the resource section
-// and reads that resource's data into Block (at most kMaxVersionResourceSize
+// Finds RT_VERSION -> name 1 (else the first) -> the preferred language
+// (neutral, US English, the neutral defaults, any English, else the first) in
+// the resource section and reads that resource's data into Block (at most kMaxVersionResourceSize
 // bytes; only the headers, directories and this data are read).
 PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t>& block);
 
@@ -87,6 +89,14 @@ bool FindVersionValue(std::span<const std::uint8_t> block, std::string_view subB
 // A text value: at most Length UTF-16 characters, up to the first zero, as
 // UTF-8 (unpaired surrogates become U+FFFD).
 std::string VersionValueText(std::span<const std::uint8_t> block, const VersionValue& value);
+
+// The three queries of platform::VersionResource, answered from a block; the
+// Linux service is these, and the tests hold the system's answers against them.
+bool BlockQueryFixedInfo(std::span<const std::uint8_t> block, FixedFileInfo& info);
+bool BlockQueryBinary(std::span<const std::uint8_t> block, std::string_view subBlock,
+                      std::string& bytes);
+bool BlockQueryText(std::span<const std::uint8_t> block, std::string_view subBlock,
+                    std::string& text);
 
 // UTF-16LE code units to UTF-8, unpaired surrogates as U+FFFD.
 std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes);

@@ -198,16 +198,44 @@ TEST(ReadPeVersionResource, EveryTruncationFailsCleanly) {
 }
 
 TEST(ReadPeVersionResource, FileWithoutResourcesIsNoResource) {
-  const pe_fixture::PeImage img = pe_fixture::BuildPe({}, false);
+  const pe_fixture::PeImage img = pe_fixture::BarePe(false);
   Bytes block;
   EXPECT_EQ(Read(img.Data, block), PeVersionStatus::kNoResource);
 }
 
-TEST(ReadPeVersionResource, TakesTheFirstLanguageWhateverItIs) {
-  const Bytes resource = pe_fixture::VersionResource(pe_fixture::TwoTranslations());
-  const pe_fixture::PeImage img = pe_fixture::BuildPe(resource, true, 0x0415);
-  Bytes block;
-  EXPECT_EQ(Read(img.Data, block), PeVersionStatus::kFound);
+// Several languages of one resource: the one the system's loader would pick
+// for a US English user, which is what the Windows build shows.
+TEST(ReadPeVersionResource, ChoosesTheLanguageTheSystemWould) {
+  const auto version = [](std::uint16_t language) {
+    pe_fixture::VersionSpec spec;
+    spec.Translations = {{language, 1200}};
+    char16_t key[9];
+    const char* digits = "0123456789abcdef";
+    for (int i = 0; i < 4; ++i) key[i] = static_cast<char16_t>(digits[(language >> (12 - 4 * i)) & 0xF]);
+    for (int i = 0; i < 4; ++i) key[4 + i] = u"04b0"[i];
+    key[8] = 0;
+    spec.Tables = {{key, {{u"ProductName", std::u16string(key)}}}};
+    return pe_fixture::LanguageVersion{language, pe_fixture::VersionResource(spec)};
+  };
+  const struct {
+    std::vector<std::uint16_t> stored;
+    std::uint16_t chosen;
+  } cases[] = {
+      {{0x0415}, 0x0415},
+      {{0x0401, 0x0407, 0x0409, 0x0415}, 0x0409},
+      {{0x0409, 0x0000}, 0x0000},
+      {{0x0401, 0x0809, 0x0C09}, 0x0809},
+      {{0x0407, 0x0800, 0x0400}, 0x0400},
+      {{0x0407, 0x0415}, 0x0407},
+  };
+  for (const auto& c : cases) {
+    std::vector<pe_fixture::LanguageVersion> versions;
+    for (std::uint16_t language : c.stored) versions.push_back(version(language));
+    const pe_fixture::PeImage img = pe_fixture::BuildPe(versions, true);
+    Bytes block;
+    ASSERT_EQ(Read(img.Data, block), PeVersionStatus::kFound);
+    EXPECT_EQ(block, version(c.chosen).Version) << c.chosen;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 
 #include "platform/pe_test_fixture.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 using platform::VersionLoadResult;
@@ -82,7 +86,7 @@ TEST(VersionResource, TranslationTablesOfAnyLengthComeBackAsStored) {
 TEST(VersionResource, FilesWithoutAResource) {
   const TempFile text("notes.dll", pe_fixture::Bytes{'h', 'e', 'l', 'l', 'o'});
   const TempFile empty("empty.dll", {});
-  const TempFile bare("bare.dll", pe_fixture::BuildPe({}, false).Data);
+  const TempFile bare("bare.dll", pe_fixture::BarePe(false).Data);
   pe_fixture::Bytes cut = pe_fixture::BuildPe(
       pe_fixture::VersionResource(pe_fixture::TwoTranslations()), false).Data;
   cut.resize(300);
@@ -99,6 +103,16 @@ TEST(VersionResource, FilesWithoutAResource) {
   platform::FixedFileInfo fixed{};
   EXPECT_FALSE(resource.QueryFixedInfo(fixed));
 }
+
+#ifndef _WIN32
+TEST(VersionResource, AFifoWithAnExecutableNameIsNotWaitedFor) {
+  const TempFile anchor("anchor.dll", {});
+  const std::string fifo = anchor.Dir() + "/pipe.dll";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  platform::VersionResource resource;
+  EXPECT_EQ(resource.Load(fifo), VersionLoadResult::kNoResource);
+}
+#endif
 
 TEST(LanguageName, NamesKnownLanguagesInEnglish) {
   // Windows says "English (United States)", Wine "English"; ICU as Windows.

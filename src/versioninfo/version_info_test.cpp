@@ -89,7 +89,7 @@ TEST(TVXVersionInfo, ErrorCodesNameTheStepThatFailed) {
   } cases[] = {
       {"text.dll", pe_fixture::Bytes{'t', 'e', 'x', 't'}, 11},
       {"empty.dll", {}, 11},
-      {"bare.dll", pe_fixture::BuildPe({}, true).Data, 11},
+      {"bare.dll", pe_fixture::BarePe(true).Data, 11},
       {"notable.dll", Pe(noTable), 13},
       {"emptytable.dll", Pe(emptyTable), 14},
       {"oddtable.dll", Pe(oddTable), 15},
@@ -213,7 +213,7 @@ TEST(GetVersionInfoStr, PrintsTheEnglishEntryOfExecutablesOnly) {
   noTable.TranslationBytes = 0;
   const TempFile empty("empty.exe", Pe(noTable));
   EXPECT_EQ(GetVersionInfoStr(empty.Path()), "");
-  const TempFile plain("plain.exe", pe_fixture::BuildPe({}, false).Data);
+  const TempFile plain("plain.exe", pe_fixture::BarePe(false).Data);
   EXPECT_EQ(GetVersionInfoStr(plain.Path()), "");
   EXPECT_EQ(GetVersionInfoStr(plain.Dir() + "/missing.dll"), "");
 }

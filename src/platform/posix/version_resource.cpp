@@ -5,8 +5,6 @@
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
 
-#include <cstring>
-
 #include "platform/pe_version_reader.h"
 
 namespace platform {
@@ -25,31 +23,15 @@ VersionLoadResult VersionResource::Load(const std::string& fileName) {
 }
 
 bool VersionResource::QueryFixedInfo(FixedFileInfo& info) const {
-  VersionValue value;
-  if (!FindVersionValue(data_, "\\", value)) return false;
-  if (value.Length < sizeof info || value.Available < sizeof info) return false;
-  std::uint32_t words[sizeof info / 4];
-  for (std::size_t i = 0; i < std::size(words); ++i) {
-    const std::uint8_t* p = data_.data() + value.Offset + 4 * i;
-    words[i] = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-  }
-  std::memcpy(&info, words, sizeof info);
-  return true;
+  return BlockQueryFixedInfo(data_, info);
 }
 
 bool VersionResource::QueryBinary(const std::string& subBlock, std::string& bytes) const {
-  VersionValue value;
-  if (!FindVersionValue(data_, subBlock, value) || value.Length > value.Available) return false;
-  bytes.assign(reinterpret_cast<const char*>(data_.data() + value.Offset), value.Length);
-  return true;
+  return BlockQueryBinary(data_, subBlock, bytes);
 }
 
 bool VersionResource::QueryText(const std::string& subBlock, std::string& text) const {
-  VersionValue value;
-  if (!FindVersionValue(data_, subBlock, value)) return false;
-  text = VersionValueText(data_, value);
-  return true;
+  return BlockQueryText(data_, subBlock, text);
 }
 
 std::string LanguageName(std::uint16_t languageId) {
