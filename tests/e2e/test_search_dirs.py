@@ -1,0 +1,148 @@
+"""Which directories a search goes through: PATH pieces, their duplicates, the
+current directory with -c, and PATH entries that cannot be listed."""
+
+from __future__ import annotations
+
+import os
+import pathlib
+import shutil
+import subprocess
+import tempfile
+
+import pytest
+
+from search_fixtures import listed, put, summary
+
+
+def realdir(p: pathlib.Path) -> pathlib.Path:
+    # getcwd() reports the resolved directory; spell fixtures the same way.
+    return pathlib.Path(os.path.realpath(p))
+
+
+def test_path_directories_differing_in_case_are_one_unless_case_sensitive(dirscry, tmp_path):
+    root = realdir(tmp_path)
+    put(root / "A" / "x.txt")
+    put(root / "a" / "y.txt")
+    put(root / "B" / "z.txt")
+    # "a" with its delimiter already written: still the same entry as "A".
+    path = [root / "A", dirscry.path_dir(root / "a"), root / "B"]
+    found = {
+        "default": listed(dirscry.run(["*.txt"], path=path)),
+        "-cs=1": listed(dirscry.run(["*.txt", "-cs=1"], path=path)),
+    }
+    assert found == {
+        "default": [dirscry.path(root / "A" / "x.txt"), dirscry.path(root / "B" / "z.txt")],
+        "-cs=1": [dirscry.path(root / "A" / "x.txt"), dirscry.path(root / "a" / "y.txt"),
+                  dirscry.path(root / "B" / "z.txt")],
+    }
+
+
+def test_current_directory_comes_first_and_is_searched_once(dirscry, tmp_path):
+    root = realdir(tmp_path)
+    put(root / "here" / "h.txt")
+    put(root / "there" / "t.txt")
+    here, there = root / "here", root / "there"
+    h, t = dirscry.path(here / "h.txt"), dirscry.path(there / "t.txt")
+
+    assert listed(dirscry.run(["*.txt"], path=[there], cwd=here)) == [t]
+    assert listed(dirscry.run(["*.txt", "-c"], path=[there], cwd=here)) == [h, t]
+    # PATH names the current directory too: the first-two limit still reaches
+    # "there", so "here" was not searched a second time in between.
+    assert listed(dirscry.run(["*.txt", "-c", "-lm=2"], path=[here, there], cwd=here)) == [h, t]
+    # Without -c the same PATH gives the same two files in PATH order.
+    assert listed(dirscry.run(["*.txt"], path=[there, here], cwd=here)) == [t, h]
+
+
+@pytest.mark.parametrize("path", [None, [], ["", ""]], ids=["unset", "empty", "empty-pieces"])
+def test_no_directory_to_search(dirscry, tmp_path, path):
+    put(tmp_path / "f.txt")
+    r = dirscry.run(["*", "-u"], path=path, cwd=tmp_path)
+    assert r.code == 2
+    assert r.lines[0] == "No files found."
+    assert summary(r)[:2] == ["Files: 0", "Total size: 0 bytes  [ 0 bytes]"]
+    # -c still searches the current directory.
+    r = dirscry.run(["*", "-c"], path=path, cwd=realdir(tmp_path))
+    assert (r.code, r.lines) == (0, [dirscry.path(realdir(tmp_path) / "f.txt")])
+
+
+def test_path_entries_that_cannot_be_listed_add_nothing_and_say_nothing(dirscry, tmp_path):
+    good = tmp_path / "good"
+    put(good / "tool.txt")
+    a_file = put(tmp_path / "plain.txt")
+    (tmp_path / "loop1").symlink_to(tmp_path / "loop2")
+    (tmp_path / "loop2").symlink_to(tmp_path / "loop1")
+    (tmp_path / "dangling").symlink_to(tmp_path / "nowhere")
+    path = [tmp_path / "missing", a_file, tmp_path / "loop1", "", tmp_path / "dangling",
+            good, "  "]
+    r = dirscry.run(["*.txt", "-u"], path=path)
+    assert r.code == 0
+    assert r.lines[0] == dirscry.path(good / "tool.txt")
+    assert r.lines[1:3] == ["Files: 1", "Total size: 0 bytes  [ 0 bytes]"]
+    assert len(r.lines) == 4  # no message after the elapsed time
+
+
+def test_unreadable_path_directory_adds_nothing(dirscry, tmp_path):
+    if dirscry.is_windows:
+        pytest.skip("Wine runs as the file owner; there is no directory it cannot read")
+    locked = tmp_path / "locked"
+    put(locked / "secret.txt")
+    good = tmp_path / "good"
+    put(good / "open.txt")
+    locked.chmod(0)
+    try:
+        command = [os.fspath(dirscry.exe), "*.txt"]
+        if os.geteuid() == 0:
+            # Root reads every directory; a new user namespace maps us to an
+            # unprivileged user for whom the directory is closed.
+            unshare = shutil.which("unshare")
+            if unshare is None:
+                pytest.skip("running as root without unshare: every directory is readable")
+            command = [unshare, "--user", *command]
+        done = subprocess.run(command, env={"PATH": f"{locked}:{good}", "LANG": "C.UTF-8"},
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    finally:
+        locked.chmod(0o755)
+    assert done.returncode == 0
+    assert done.stdout.decode() == f"{good}/open.txt\n"
+    assert done.stderr == b""
+
+
+def test_path_of_a_thousand_directories(dirscry):
+    # A short root keeps the PATH of a Windows process within its 32 767 characters.
+    root = pathlib.Path(tempfile.mkdtemp(prefix="ds", dir="/tmp"))
+    try:
+        dirs = []
+        for i in range(1000):
+            d = root / f"{i:03}"
+            d.mkdir()
+            (d / f"f{i:03}.txt").write_bytes(b"x" * (i % 7))
+            dirs.append(d)
+        r = dirscry.run(["*.txt", "-n", "-u"], path=dirs, timeout=300)
+        assert r.code == 0
+        lines = r.lines
+        assert lines[:3] == ["  1. | " + dirscry.path(dirs[0] / "f000.txt"),
+                             "  2. | " + dirscry.path(dirs[1] / "f001.txt"),
+                             "  3. | " + dirscry.path(dirs[2] / "f002.txt")]
+        assert lines[998:1000] == ["999. | " + dirscry.path(dirs[998] / "f998.txt"),
+                                   "1 000. | " + dirscry.path(dirs[999] / "f999.txt")]
+        assert [l.split(" | ")[1] for l in lines[:1000]] == [
+            dirscry.path(d / f"f{i:03}.txt") for i, d in enumerate(dirs)]
+        # Sizes 0..6 repeating: 142 whole rounds of 21 bytes, then 0..5.
+        assert summary(r)[:2] == ["Files: 1 000", "Total size: 2 997 bytes  [2.93 KB]"]
+    finally:
+        shutil.rmtree(root)
+
+
+def test_invalid_mask_stops_the_run_before_any_listing(dirscry, tmp_path):
+    put(tmp_path / "bin" / "a.exe")
+    put(tmp_path / "bin" / "b.txt")
+    message = 'EConvertError: The char set in mask "[a-" is not valid!'
+    r = dirscry.run(["*.exe", "[a-", "-u"], path=[tmp_path / "bin"])
+    assert (r.code, r.lines) == (2, [message])
+    # An empty directory still lists "." and "..", so the mask is tested.
+    (tmp_path / "empty").mkdir()
+    r = dirscry.run(["[]"], path=[tmp_path / "empty"])
+    assert (r.code, r.lines) == (2, ['EConvertError: The char set in mask "[]" is not valid!'])
+    # Nothing to search: the mask is never tested.
+    r = dirscry.run(["[]"], path=[tmp_path / "missing"])
+    assert (r.code, r.lines) == (2, ["No files found."])
