@@ -5,14 +5,12 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <new>
-#include <string>
 
 #include "app/app.h"
 #include "console/output.h"
+#include "framework/escaped_exception.h"
 #include "framework/exit_code.h"
 #include "platform/command_line.h"
-#include "search/mask.h"
 
 namespace {
 
@@ -22,24 +20,15 @@ void AppExitHook() {
   if (g_app != nullptr) g_app->Done();
 }
 
-void ReportEscaped(const std::string& className, const std::string& message, int exitCode) {
-  Output().WriteLn(className + ": " + message);
-  SetExitCode(exitCode);
-}
-
 void RunGuarded(const std::function<void()>& body) {
   try {
     body();
-  } catch (const EConvertError& e) {
-    ReportEscaped(e.ClassName(), e.Message(), 2);
-  } catch (const Exception& e) {
-    ReportEscaped(e.ClassName(), e.Message(), 1);
-  } catch (const std::bad_alloc&) {
-    ReportEscaped("EOutOfMemory", "Out of memory", 1);
-  } catch (const std::exception& e) {
-    ReportEscaped("Exception", e.what(), 1);
   } catch (...) {
-    ReportEscaped("Exception", "Unknown error", 1);
+    try {
+      SetExitCode(ReportEscapedException(std::current_exception()));
+    } catch (...) {  // not even the line could be written
+      SetExitCode(1);
+    }
   }
 }
 

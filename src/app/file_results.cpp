@@ -8,11 +8,13 @@
 void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr) {
   const std::vector<std::string> names = Names.ToArray();
   Arr.reserve(Arr.size() + names.size());
+  // The records need no name parts; files of one directory share its handle.
+  TFileInfoReader reader;
   for (const std::string& name : names) {
     TFileExtInfo entry;
     entry.FileName = name;
     TFileInfoRec info;
-    if (GetFileInfo(name, info, false)) {
+    if (reader.Read(name, info)) {
       entry.Size = info.Size;
       entry.CreationTime = info.CreationTime;
       entry.LastWriteTime = info.LastWriteTime;

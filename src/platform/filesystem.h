@@ -124,6 +124,23 @@ struct FileStatus {
 // file in the sense of FileExists.
 bool QueryFileStatus(const std::string& name, FileStatus& status);
 
+// QueryFileStatus for a run of names, with the same answers. Consecutive names
+// in one directory share a handle to that directory (Linux: an O_PATH
+// descriptor, which opens no data), so each costs only a short lookup.
+class FileStatusReader {
+ public:
+  FileStatusReader();
+  ~FileStatusReader();
+  FileStatusReader(const FileStatusReader&) = delete;
+  FileStatusReader& operator=(const FileStatusReader&) = delete;
+
+  bool Query(const std::string& name, FileStatus& status);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // name made absolute against the current directory: GetFullPathNameW on
 // Windows; on Linux lexically, with "." and ".." folded and symbolic links
 // left unresolved.

@@ -140,6 +140,29 @@ TEST(FileSystem, StatusOfAFileAndOfWhatIsNone) {
   EXPECT_EQ(untouched.Size, 77);
 }
 
+// The reader that shares directory handles answers exactly as the single
+// query does, whatever order the names come in.
+TEST(FileSystem, StatusReaderAnswersAsTheSingleQuery) {
+  TempTree tree;
+  const char sep = platform::PathDelimiter();
+  const std::vector<std::string> names = {
+      tree.File("a/one.txt", "1"),  tree.File("a/two.txt", "22"), tree.Path("a/missing"),
+      tree.Dir("a/sub"),            tree.File("b/three", "333"),  tree.Path("a/one.txt"),
+      tree.Path("gone/x"),          tree.Dir("c") + sep,          "",
+      tree.Path("a/one.txt") + sep,
+  };
+  platform::FileStatusReader reader;
+  for (const std::string& name : names) {
+    platform::FileStatus single, shared;
+    const bool ok = platform::QueryFileStatus(name, single);
+    EXPECT_EQ(reader.Query(name, shared), ok) << name;
+    EXPECT_EQ(shared.Attrs, single.Attrs) << name;
+    EXPECT_EQ(shared.Size, single.Size) << name;
+    EXPECT_EQ(shared.HasTimes, single.HasTimes) << name;
+    EXPECT_EQ(shared.Times.LastWrite, single.Times.LastWrite) << name;
+  }
+}
+
 TEST(FileSystem, TimeDifferencesKeepTheirMilliseconds) {
   TempTree tree;
   const std::string file = tree.File("t");

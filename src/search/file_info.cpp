@@ -51,20 +51,9 @@ std::string WithoutExt(const std::string& namePart) {
 
 }  // namespace
 
-bool GetFileInfo(const std::string& FileName, TFileInfoRec& Info, bool NamesOnly) {
-  Info = TFileInfoRec{};
-  // One query gives existence, attributes, size and times together.
-  platform::FileStatus status;
-  if (!platform::QueryFileStatus(FileName, status)) return false;
+namespace {
 
-  Info.FullName = platform::ExpandFileName(FileName);
-  Info.Dir = DirPart(Info.FullName);
-  Info.Path = PathPart(Info.FullName);
-  Info.FileName = NamePart(FileName);
-  Info.Ext = GetFileExt(FileName, true);
-  Info.BaseName = WithoutExt(Info.FileName);
-  if (NamesOnly) return true;
-
+void TakeStatus(const platform::FileStatus& status, TFileInfoRec& Info) {
   if (status.Attrs >= 0) {
     Info.AttrsValid = true;
     Info.Attrs = status.Attrs;
@@ -79,6 +68,31 @@ bool GetFileInfo(const std::string& FileName, TFileInfoRec& Info, bool NamesOnly
     Info.LastWriteTime = status.Times.LastWrite;
     Info.LastAccessTime = status.Times.LastAccess;
   }
+}
+
+}  // namespace
+
+bool GetFileInfo(const std::string& FileName, TFileInfoRec& Info, bool NamesOnly) {
+  Info = TFileInfoRec{};
+  // One query gives existence, attributes, size and times together.
+  platform::FileStatus status;
+  if (!platform::QueryFileStatus(FileName, status)) return false;
+
+  Info.FullName = platform::ExpandFileName(FileName);
+  Info.Dir = DirPart(Info.FullName);
+  Info.Path = PathPart(Info.FullName);
+  Info.FileName = NamePart(FileName);
+  Info.Ext = GetFileExt(FileName, true);
+  Info.BaseName = WithoutExt(Info.FileName);
+  if (!NamesOnly) TakeStatus(status, Info);
+  return true;
+}
+
+bool TFileInfoReader::Read(const std::string& FileName, TFileInfoRec& Info) {
+  Info = TFileInfoRec{};
+  platform::FileStatus status;
+  if (!reader_.Query(FileName, status)) return false;
+  TakeStatus(status, Info);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/date_time.h"
+#include "platform/filesystem.h"
 
 struct TFileInfoRec {
   std::string FullName;  // the name made absolute
@@ -32,6 +33,17 @@ struct TFileInfoRec {
 // opens the file: on Linux attributes, size and times come from one statx
 // (two for a symbolic link).
 bool GetFileInfo(const std::string& FileName, TFileInfoRec& Info, bool NamesOnly);
+
+// GetFileInfo with NamesOnly false for many files in a row, leaving out the
+// name parts (they stay empty): for callers that need only attributes, size
+// and times. Consecutive files of one directory share a handle to it.
+class TFileInfoReader {
+ public:
+  bool Read(const std::string& FileName, TFileInfoRec& Info);
+
+ private:
+  platform::FileStatusReader reader_;
+};
 
 // The size in bytes: 0 for a missing file, -1 when it cannot be read. Never
 // raises.

@@ -190,14 +190,20 @@ bool GetEntryTimes(const std::string& name, FileTimes& times) {
   return true;
 }
 
-bool QueryFileStatus(const std::string& name, FileStatus& status) {
+namespace {
+
+// QueryFileStatus for `path` relative to the directory dirFd (or AT_FDCWD);
+// name is the whole name, for the hidden bit.
+bool StatusAt(int dirFd, const char* path, const std::string& name, FileStatus& status) {
   struct statx own {};
-  if (!Stat(name, false, kInfoMask, own) || IsDir(own)) return false;
+  if (statx(dirFd, path, AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, kInfoMask, &own) != 0 ||
+      IsDir(own))
+    return false;
   std::int64_t size = (own.stx_mask & STATX_SIZE) ? static_cast<std::int64_t>(own.stx_size) : -1;
   if (IsLink(own)) {
     // The link's own attributes and times; its target's size.
     struct statx target {};
-    if (Stat(name, true, STATX_TYPE | STATX_SIZE, target)) {
+    if (statx(dirFd, path, AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_SIZE, &target) == 0) {
       if (IsDir(target)) return false;
       size = (target.stx_mask & STATX_SIZE) ? static_cast<std::int64_t>(target.stx_size) : -1;
     } else {
@@ -209,6 +215,40 @@ bool QueryFileStatus(const std::string& name, FileStatus& status) {
   status.HasTimes = true;
   status.Times = TimesFrom(own);
   return true;
+}
+
+}  // namespace
+
+bool QueryFileStatus(const std::string& name, FileStatus& status) {
+  return Usable(name) && StatusAt(AT_FDCWD, name.c_str(), name, status);
+}
+
+struct FileStatusReader::State {
+  std::string dir;  // the directory part dirFd belongs to, separator included
+  int dirFd = -1;
+  ~State() {
+    if (dirFd >= 0) close(dirFd);
+  }
+};
+
+FileStatusReader::FileStatusReader() : state_(new State) {}
+
+FileStatusReader::~FileStatusReader() = default;
+
+bool FileStatusReader::Query(const std::string& name, FileStatus& status) {
+  if (!Usable(name)) return false;
+  const auto slash = name.rfind('/');
+  // Names without a directory part, or ending in a separator, go the long way.
+  if (slash == std::string::npos || slash + 1 == name.size())
+    return StatusAt(AT_FDCWD, name.c_str(), name, status);
+  const std::string_view dir(name.data(), slash + 1);
+  if (state_->dirFd < 0 || dir != state_->dir) {
+    if (state_->dirFd >= 0) close(state_->dirFd);
+    state_->dir.assign(dir);
+    state_->dirFd = open(state_->dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (state_->dirFd < 0) return StatusAt(AT_FDCWD, name.c_str(), name, status);
+  return StatusAt(state_->dirFd, name.c_str() + slash + 1, name, status);
 }
 
 std::string ExpandFileName(const std::string& name) {

@@ -121,6 +121,15 @@ bool QueryFileStatus(const std::string& name, FileStatus& status) {
   return true;
 }
 
+struct FileStatusReader::State {};
+
+FileStatusReader::FileStatusReader() = default;
+FileStatusReader::~FileStatusReader() = default;
+
+bool FileStatusReader::Query(const std::string& name, FileStatus& status) {
+  return QueryFileStatus(name, status);
+}
+
 std::string ExpandFileName(const std::string& name) {
   if (name.empty() || !Usable(name)) return {};
   const std::wstring wide = win::ToWide(name);
