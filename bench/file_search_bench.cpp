@@ -87,13 +87,19 @@ void ManyDirsTenMasks(benchmark::State& state) {
   Search(state, Dirs(Tree("many", 1000, 20)), Masks(10));
 }
 
-// Size, times and attributes of 100,000 found files: one statx each.
-void FillRecords(benchmark::State& state) {
+// The 100,000 files of the big directory, as the searcher finds them.
+TVXStrList BigDirNames() {
   TVXFileSearcher searcher;
   searcher.AddInput(Dirs(Tree("big", 1, 100000))[0], {"*"}, 0);
   searcher.Search();
   TVXStrList names;
   searcher.GetResults(names);
+  return names;
+}
+
+// Size, times and attributes of 100,000 found files: one statx each.
+void FillRecords(benchmark::State& state) {
+  const TVXStrList names = BigDirNames();
   for (auto _ : state) {
     TFileInfoArray arr;
     FillFileInfoArray(names, arr);
@@ -104,13 +110,8 @@ void FillRecords(benchmark::State& state) {
 
 // Sorting 100,000 records by size.
 void SortBySize(benchmark::State& state) {
-  TVXFileSearcher searcher;
-  searcher.AddInput(Dirs(Tree("big", 1, 100000))[0], {"*"}, 0);
-  searcher.Search();
-  TVXStrList names;
-  searcher.GetResults(names);
   TFileInfoArray filled;
-  FillFileInfoArray(names, filled);
+  FillFileInfoArray(BigDirNames(), filled);
   for (auto _ : state) {
     state.PauseTiming();
     TFileInfoArray arr = filled;
