@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -172,5 +173,30 @@ TEST(FileSearcher, EveryMaskSeesTheWholeDirectory) {
   const auto& results = searcher.Items()[0].Results;
   EXPECT_EQ(results.size(), 200u + 100u + 10u + 300u);
 }
+
+#ifndef _WIN32
+
+// Inputs that are symbolic-link loops or dangling links are skipped; a
+// dangling link that matches inside a directory is a result like any file.
+TEST(FileSearcher, LinuxBrokenLinks) {
+  TempTree tree;
+  tree.File("d/real.exe");
+  std::filesystem::create_symlink(tree.Path("d/nothing"), tree.Native("d/dangling.exe"));
+  std::filesystem::create_symlink(tree.Path("loop"), tree.Native("loop"));
+  std::filesystem::create_directory_symlink(tree.Path("d"), tree.Native("dlink"));
+  TVXFileSearcher searcher;
+  searcher.AddInput(tree.Path("loop"), {"*"}, 0);
+  searcher.AddInput(tree.Path("d/dangling.exe"), {"*"}, 0);
+  searcher.AddInput(tree.Path("dlink"), {"*.exe"}, 0);
+  searcher.ResultInfoMode = rimFileInfo;
+  searcher.Search();
+  auto found = Found(tree, searcher);
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"dlink/dangling.exe", "dlink/real.exe"}));
+  for (const TFSResultItem& r : searcher.Items()[2].Results)
+    EXPECT_EQ(r.FileSize, r.FileName == tree.Path("dlink/dangling.exe") ? -1 : 0) << r.FileName;
+}
+
+#endif
 
 }  // namespace
