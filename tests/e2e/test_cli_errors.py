@@ -113,3 +113,9 @@ def test_quoted_values_and_masks_lose_their_quotes(dirscry, tmp_path):
         r = dirscry.run(['"long file name*"'], path=[tree / "bin"], cwd=tree)
         assert r.code == 0
         assert found in r.text
+
+
+def test_non_ascii_arguments_arrive_intact(dirscry, tmp_path):
+    r = dirscry.run(["-of=größer", "a"], cwd=tmp_path)
+    assert r.code == 2
+    assert r.lines[0] == "Invalid value for output format: größer"

@@ -89,3 +89,9 @@ def test_no_escape_byte_without_a_terminal(dirscry, tmp_path):
     assert r.code == 0
     assert r.lines == [" 1.  /usr/bin", " 2.  /opt/bin"]
     assert b"\x1b" not in r.out
+
+
+def test_non_ascii_entries_arrive_intact(dirscry, tmp_path):
+    entries = ["Zürich", "日本語", "Ελλάδα"]
+    r = dirscry.run(["-ld", "-hus=ü"], path=entries, cwd=tmp_path)
+    assert (r.code, r.lines) == (0, entries)
