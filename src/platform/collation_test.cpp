@@ -52,14 +52,20 @@ TEST(CollationTest, KeysOrderExactlyAsTheComparison) {
       "\xD0\x96", "\xD0\xB6", "\xD5\xA1", "\xD4\xB1", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
       "/usr/bin/ls", "/usr/Bin/ls", "C:\\Windows\\System32", "c:\\windows\\system32",
       "\xFF", "a\x80z", "\xC3", "z"};
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
   for (const bool ignoreCase : {false, true}) {
-    std::vector<platform::CollationKey> keys;
-    for (const std::string& t : texts) keys.push_back(platform::MakeCollationKey(t, ignoreCase));
-    for (std::size_t i = 0; i < texts.size(); ++i)
-      for (std::size_t j = 0; j < texts.size(); ++j)
-        EXPECT_EQ(Sign(platform::CompareCollationKeys(keys[i], keys[j], ignoreCase)),
-                  Sign(platform::CompareLocaleText(texts[i], texts[j], ignoreCase)))
+    const platform::CollationKeys keys(views, ignoreCase);
+    ASSERT_EQ(keys.Size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      for (std::size_t j = 0; j < texts.size(); ++j) {
+        const int expected = Sign(platform::CompareLocaleText(texts[i], texts[j], ignoreCase));
+        EXPECT_EQ(Sign(keys.Compare(i, j)), expected)
             << texts[i] << " / " << texts[j] << " ignoreCase=" << ignoreCase;
+        if (keys.Head(i) != keys.Head(j)) {
+          EXPECT_EQ(keys.Head(i) < keys.Head(j) ? -1 : 1, expected) << texts[i] << " / " << texts[j];
+        }
+      }
+    }
   }
 }
 

@@ -342,35 +342,80 @@ void TVXStrList::FromArray(const std::vector<std::string>& A) {
 
 void TVXStrList::Sort(bool CaseSensitive, std::int32_t Direction) {
   if (Count_ < 2) return;
-  std::vector<std::string> texts = ToArray();
-  const auto n = static_cast<std::int32_t>(texts.size());
+  std::vector<TSLItem*> items;
+  items.reserve(static_cast<std::size_t>(Count_));
+  for (TSLItem* item = First_; item != nullptr; item = item->Next) items.push_back(item);
+  const auto n = static_cast<std::int32_t>(items.size());
   const int sign = Direction == 0 ? 1 : -1;
-  // The array is sorted through a permutation so that the case-insensitive
-  // keys are made once per text; the order is the one the texts would get.
-  std::vector<std::int32_t> order(static_cast<std::size_t>(n));
-  for (std::int32_t i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
-  const auto at = [&](std::int32_t i) { return static_cast<std::size_t>(order[static_cast<std::size_t>(i)]); };
-  const auto swap = [&](std::int32_t i, std::int32_t j) {
-    std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
-  };
+  // The items are sorted as the array of their texts would be, and their
+  // texts then put in that order: the same list as refilling it with the
+  // sorted texts, without copying texts or computing their hashes again.
   if (CaseSensitive) {
     CaseSensitiveCompare compare;
-    QuickSort(n, [&](std::int32_t i, std::int32_t j) { return sign * compare(texts[at(i)], texts[at(j)]); },
-              swap);
+    QuickSort(
+        n,
+        [&](std::int32_t i, std::int32_t j) {
+          return sign * compare(items[static_cast<std::size_t>(i)]->Str, items[static_cast<std::size_t>(j)]->Str);
+        },
+        [&](std::int32_t i, std::int32_t j) {
+          std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(j)]);
+        });
+    Reorder(items);
   } else {
-    std::vector<platform::CollationKey> keys;
-    keys.reserve(texts.size());
-    for (const std::string& s : texts) keys.push_back(platform::MakeCollationKey(s, true));
-    QuickSort(n,
-              [&](std::int32_t i, std::int32_t j) {
-                return sign * platform::CompareCollationKeys(keys[at(i)], keys[at(j)], true);
-              },
-              swap);
+    // Each text is prepared once. The array sorted holds each prepared
+    // text's head beside its position, so that most comparisons read nothing
+    // else.
+    std::vector<std::string_view> texts;
+    texts.reserve(items.size());
+    for (const TSLItem* item : items) texts.emplace_back(item->Str);
+    const platform::CollationKeys keys(texts, true);
+    struct Entry {
+      std::uint64_t Head;
+      std::size_t Index;
+    };
+    std::vector<Entry> entries(items.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = {keys.Head(i), i};
+    QuickSort(
+        n,
+        [&](std::int32_t i, std::int32_t j) {
+          const Entry& a = entries[static_cast<std::size_t>(i)];
+          const Entry& b = entries[static_cast<std::size_t>(j)];
+          if (a.Head != b.Head) return a.Head < b.Head ? -sign : sign;
+          return sign * keys.Compare(a.Index, b.Index);
+        },
+        [&](std::int32_t i, std::int32_t j) {
+          std::swap(entries[static_cast<std::size_t>(i)], entries[static_cast<std::size_t>(j)]);
+        });
+    std::vector<TSLItem*> sorted;
+    sorted.reserve(items.size());
+    for (const Entry& e : entries) sorted.push_back(items[e.Index]);
+    Reorder(sorted);
   }
-  Clear();
-  for (std::int32_t i = 0; i < n; ++i) Add(texts[at(i)]);
   Sorted_ = true;
   SortedCaseSensitive_ = CaseSensitive;
+}
+
+void TVXStrList::Reorder(const std::vector<TSLItem*>& Items) {
+  // The texts and their hashes move into the chain's items in the new order;
+  // the chain and its indexes stay. So nothing is allocated per item, and
+  // walking the list still walks memory in the order the items were made.
+  // The temporary arrays come first, so that a failure leaves the list as it
+  // was.
+  const std::size_t n = Items.size();
+  std::vector<std::string> texts(n);
+  std::vector<TSLHashes> hashes(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    texts[i] = std::move(Items[i]->Str);
+    hashes[i] = Items[i]->Hashes;
+  }
+  std::size_t i = 0;
+  for (TSLItem* item = First_; item != nullptr && i < n; item = item->Next, ++i) {
+    item->Str = std::move(texts[i]);
+    item->Hashes = hashes[i];
+  }
+  LastAccessed_ = nullptr;
+  // As after refilling: one anchor per positive multiple of the step, in order.
+  RebuildAnchors();
 }
 
 std::int32_t TVXStrList::RemoveDuplicates(bool CaseSensitive) {

@@ -349,6 +349,20 @@ TEST(StrListPositionTest, RandomEditsMatchAVector) {
   ASSERT_EQ(list.Count(), static_cast<std::int32_t>(model.size()));
   EXPECT_EQ(list.ToArray(), model);
   for (std::int32_t i = list.Count() - 1; i >= 0; i -= 7) ASSERT_EQ(list.GetItems(i), model[i]);
+
+  // Sorting after the inserts: every position still reads its text.
+  for (const bool caseSensitive : {true, false}) {
+    list.Sort(caseSensitive, 0);
+    Strings sorted = list.ToArray();
+    for (int k = 0; k < 2000; ++k) {
+      const auto index = static_cast<std::int32_t>(rng() % sorted.size());
+      ASSERT_EQ(list.GetItems(index), sorted[static_cast<std::size_t>(index)]);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    Strings before = model;
+    std::sort(before.begin(), before.end());
+    EXPECT_EQ(sorted, before);
+  }
 }
 
 TEST(StrListTest, CopiesAreIndependentAndMovesEmptyTheSource) {

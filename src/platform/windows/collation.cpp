@@ -28,16 +28,21 @@ int CompareLocaleText(std::string_view a, std::string_view b, bool ignoreCase) {
   return CompareWide(wa.data(), wa.size(), wb.data(), wb.size(), ignoreCase);
 }
 
-// The key is the UTF-16 text itself: converting once per text is what sorting
-// saves, and comparing keys is exactly the comparison of the texts.
-CollationKey MakeCollationKey(std::string_view text, bool /*ignoreCase*/) {
-  CollationKey key;
-  key.Wide = win::ToWide(text);
-  return key;
+// Windows compares texts, not keys: every text is converted once into one
+// block, and the heads stay 0 so that every comparison asks the system.
+CollationKeys::CollationKeys(const std::vector<std::string_view>& texts, bool ignoreCase)
+    : ignoreCase_(ignoreCase), heads_(texts.size(), 0) {
+  offsets_.reserve(texts.size() + 1);
+  offsets_.push_back(0);
+  for (std::string_view text : texts) {
+    wide_ += win::ToWide(text);
+    offsets_.push_back(wide_.size());
+  }
 }
 
-int CompareCollationKeys(const CollationKey& a, const CollationKey& b, bool ignoreCase) {
-  return CompareWide(a.Wide.data(), a.Wide.size(), b.Wide.data(), b.Wide.size(), ignoreCase);
+int CollationKeys::Compare(std::size_t i, std::size_t j) const {
+  return CompareWide(wide_.data() + offsets_[i], offsets_[i + 1] - offsets_[i], wide_.data() + offsets_[j],
+                     offsets_[j + 1] - offsets_[j], ignoreCase_);
 }
 
 }  // namespace platform
