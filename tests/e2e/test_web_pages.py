@@ -55,3 +55,18 @@ def test_a_missing_opener_is_silent(dirscry, tmp_path):
     empty.mkdir()
     r = dirscry.run(["--home"], path=[empty], cwd=tmp_path)
     assert (r.code, r.out) == (0, b"")
+
+
+def test_a_browser_left_running_does_not_hold_our_output(dirscry, tmp_path):
+    if dirscry.is_windows:
+        pytest.skip("Linux opener")
+    bin_dir = tmp_path / "opener"
+    bin_dir.mkdir()
+    done = tmp_path / "done"
+    # Like a real opener: start the browser in the background and return.
+    script = bin_dir / "xdg-open"
+    script.write_text(f"#!/bin/sh\nsleep 30 &\ntouch '{done}'\n")
+    script.chmod(0o755)
+    r = dirscry.run(["--home"], path=[bin_dir, "/bin", "/usr/bin"], cwd=tmp_path, timeout=10)
+    assert (r.code, r.out) == (0, b"")
+    assert done.exists()

@@ -2,6 +2,7 @@
 
 #include "platform/command_line.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,8 +59,17 @@ void OpenWebPage(const std::string& address) {
   std::vector<char> arg(address.begin(), address.end());
   arg.push_back('\0');
   char* argv[] = {program, arg.data(), nullptr};
+  // The opener and the browser it starts get none of our standard handles,
+  // as on Windows: a browser left running must not hold our output open (a
+  // pipe reading dirscry's output would wait for the browser to close).
+  posix_spawn_file_actions_t actions;
+  if (::posix_spawn_file_actions_init(&actions) != 0) return;
+  for (int fd = 0; fd <= 2; ++fd)
+    ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
   pid_t pid = 0;
-  if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return;
+  const int spawned = ::posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return;
   // Waiting keeps the opener's own messages ahead of our shell prompt; its
   // exit status is not our concern.
   int status = 0;
