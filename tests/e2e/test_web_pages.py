@@ -1,7 +1,6 @@
 """--home and -hh open the home and help pages through the desktop's opener.
 On Linux a stand-in xdg-open first on PATH records what it was given."""
 
-import os
 import stat
 
 import pytest
@@ -9,18 +8,25 @@ import pytest
 HOME = "https://dirscry.example.org/"
 
 
-@pytest.fixture
-def opener(dirscry, tmp_path):
+def stand_in_opener(dirscry, tmp_path, body):
+    """A directory holding an executable xdg-open script with the given body."""
     if dirscry.is_windows:
         pytest.skip("the Windows shell opens pages itself; no stand-in can take its place")
     bin_dir = tmp_path / "opener"
     bin_dir.mkdir()
-    record = tmp_path / "opened.txt"
     script = bin_dir / "xdg-open"
-    # One line per argument, each call appended: the argument list is checked exactly.
-    script.write_text(f"#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '{record}'; done\n"
-                      f"printf -- '--\\n' >> '{record}'\n")
+    script.write_text("#!/bin/sh\n" + body)
     script.chmod(script.stat().st_mode | stat.S_IXUSR)
+    return bin_dir
+
+
+@pytest.fixture
+def opener(dirscry, tmp_path):
+    record = tmp_path / "opened.txt"
+    # One line per argument, each call appended: the argument list is checked exactly.
+    bin_dir = stand_in_opener(dirscry, tmp_path,
+                              f"for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '{record}'; done\n"
+                              f"printf -- '--\\n' >> '{record}'\n")
     return bin_dir, record
 
 
@@ -58,15 +64,9 @@ def test_a_missing_opener_is_silent(dirscry, tmp_path):
 
 
 def test_a_browser_left_running_does_not_hold_our_output(dirscry, tmp_path):
-    if dirscry.is_windows:
-        pytest.skip("Linux opener")
-    bin_dir = tmp_path / "opener"
-    bin_dir.mkdir()
     done = tmp_path / "done"
     # Like a real opener: start the browser in the background and return.
-    script = bin_dir / "xdg-open"
-    script.write_text(f"#!/bin/sh\nsleep 30 &\ntouch '{done}'\n")
-    script.chmod(0o755)
+    bin_dir = stand_in_opener(dirscry, tmp_path, f"sleep 30 &\ntouch '{done}'\n")
     r = dirscry.run(["--home"], path=[bin_dir, "/bin", "/usr/bin"], cwd=tmp_path, timeout=10)
     assert (r.code, r.out) == (0, b"")
     assert done.exists()
