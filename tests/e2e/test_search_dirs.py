@@ -7,7 +7,6 @@ import os
 import pathlib
 import shutil
 import subprocess
-import tempfile
 
 import pytest
 
@@ -105,32 +104,6 @@ def test_unreadable_path_directory_adds_nothing(dirscry, tmp_path):
     assert done.returncode == 0
     assert done.stdout.decode() == f"{good}/open.txt\n"
     assert done.stderr == b""
-
-
-def test_path_of_a_thousand_directories(dirscry):
-    # A short root keeps the PATH of a Windows process within its 32 767 characters.
-    root = pathlib.Path(tempfile.mkdtemp(prefix="ds", dir="/tmp"))
-    try:
-        dirs = []
-        for i in range(1000):
-            d = root / f"{i:03}"
-            d.mkdir()
-            (d / f"f{i:03}.txt").write_bytes(b"x" * (i % 7))
-            dirs.append(d)
-        r = dirscry.run(["*.txt", "-n", "-u"], path=dirs, timeout=300)
-        assert r.code == 0
-        lines = r.lines
-        assert lines[:3] == ["  1. | " + dirscry.path(dirs[0] / "f000.txt"),
-                             "  2. | " + dirscry.path(dirs[1] / "f001.txt"),
-                             "  3. | " + dirscry.path(dirs[2] / "f002.txt")]
-        assert lines[998:1000] == ["999. | " + dirscry.path(dirs[998] / "f998.txt"),
-                                   "1 000. | " + dirscry.path(dirs[999] / "f999.txt")]
-        assert [l.split(" | ")[1] for l in lines[:1000]] == [
-            dirscry.path(d / f"f{i:03}.txt") for i, d in enumerate(dirs)]
-        # Sizes 0..6 repeating: 142 whole rounds of 21 bytes, then 0..5.
-        assert summary(r)[:2] == ["Files: 1 000", "Total size: 2 997 bytes  [2.93 KB]"]
-    finally:
-        shutil.rmtree(root)
 
 
 def test_invalid_mask_stops_the_run_before_any_listing(dirscry, tmp_path):

@@ -1,0 +1,116 @@
+"""Colours of the listing on a terminal (SGR sequences on Linux): file types,
+error lines, -hn, the two highlight strings and their letter case; and no
+escape byte at all when standard output is not a terminal."""
+
+from __future__ import annotations
+
+import re
+
+import pytest
+
+from search_fixtures import DEFAULT, fg_bg, line_runs, plain, put
+
+GREEN, CYAN, YELLOW, DARK_YELLOW = fg_bg(10), fg_bg(11), fg_bg(14), fg_bg(6)
+BPL = fg_bg(15, 8)
+ERROR = fg_bg(15, 4)
+HIGHLIGHT, HIGHLIGHT2 = fg_bg(15, 9), fg_bg(0, 10)
+MAGENTA, TAG_YELLOW = fg_bg(13), fg_bg(14)
+
+
+@pytest.fixture
+def typed(tmp_path):
+    d = tmp_path / "bin"
+    for name in ("tool.exe", "lib.DLL", "run.bat", "run.cmd", "pkg.bpl", "notes.txt"):
+        put(d / name, 3)
+    return d
+
+
+def line_colours(out: bytes) -> dict[str, set]:
+    """File name (last path part) -> the set of colours its line is written in."""
+    result = {}
+    for runs in line_runs(out):
+        text = b"".join(t for _, t in runs).decode("utf-8", "surrogateescape")
+        name = text.replace("\\", "/").rsplit("/", 1)[-1]
+        result[name] = {c for c, _ in runs}
+    return result
+
+
+def test_lines_are_coloured_by_file_type(dirscry, typed):
+    r = dirscry.run_tty(["*"], path=[typed])
+    assert r.code == 0
+    assert line_colours(r.out) == {
+        "tool.exe": {GREEN}, "lib.DLL": {CYAN}, "run.bat": {YELLOW}, "run.cmd": {DARK_YELLOW},
+        "pkg.bpl": {BPL}, "notes.txt": {DEFAULT},
+    }
+
+
+@pytest.mark.parametrize("args, off", [
+    (["-hn"], {"tool.exe", "lib.DLL", "run.bat", "run.cmd", "pkg.bpl"}),
+    (["-he=0"], {"tool.exe"}),
+    (["-hd=0", "-hp=0"], {"lib.DLL", "pkg.bpl"}),
+    (["-hb=0", "-hc=0"], {"run.bat", "run.cmd"}),
+])
+def test_type_colours_can_be_switched_off(dirscry, typed, args, off):
+    colours = line_colours(dirscry.run_tty(["*", *args], path=[typed]).out)
+    assert {name for name, c in colours.items() if c == {DEFAULT}} == off | {"notes.txt"}
+
+
+def test_error_line_colours_win_over_the_type_and_survive_hn(dirscry, typed):
+    (typed / "broken.dll").symlink_to("nowhere.dll")
+    for extra in ([], ["-hn"]):
+        r = dirscry.run_tty(["*.dll", "-s", "-sb=name", *extra], path=[typed])
+        lines = line_runs(r.out)
+        assert lines[0] == [(ERROR, b"- | " + str(typed / "broken.dll").encode())]
+        assert {c for c, _ in lines[1]} == ({DEFAULT} if extra else {CYAN})
+        # The error list: its head in the error colours, the part magenta and
+        # the file name yellow in double quotes.
+        assert lines[2] == [(ERROR, b"Errors: 1")]
+        assert lines[3] == [
+            (DEFAULT, b"   1. [FileSize] Cannot read "), (MAGENTA, b"size"),
+            (DEFAULT, b" of the file: "),
+            (TAG_YELLOW, b'"' + str(typed / "broken.dll").encode() + b'"'),
+        ]
+
+
+def test_highlight_strings_inside_lines(dirscry, tmp_path):
+    d = tmp_path / "Winter"
+    put(d / "twin-WIN.txt")
+    put(d / "win.exe")
+    path = str(d).encode()
+    # Whatever the test's own directory holds is marked as well.
+    above = [(HIGHLIGHT, w.encode()) for w in re.findall("(?i)win", str(tmp_path))]
+
+    def marked(args):
+        r = dirscry.run_tty(["*", "-sb=name", *args], path=[d])
+        return [[(c, t) for c, t in runs if c in (HIGHLIGHT, HIGHLIGHT2)]
+                for runs in line_runs(r.out)]
+
+    # Letter case ignored by default: "Win" of the directory is marked too.
+    exact = [m for m in above if m[1] == b"win"]
+    assert marked(["-hus=win"]) == [
+        above + [(HIGHLIGHT, b"Win"), (HIGHLIGHT, b"win"), (HIGHLIGHT, b"WIN")],
+        above + [(HIGHLIGHT, b"Win"), (HIGHLIGHT, b"win")],
+    ]
+    assert marked(["-hus=win", "-husc=1"]) == [exact + [(HIGHLIGHT, b"win")],
+                                               exact + [(HIGHLIGHT, b"win")]]
+    assert marked(["-hus=win", "-husc"]) == marked(["-hus=win", "-husc=1"])
+    assert marked(["-hus2=.txt"]) == [[(HIGHLIGHT2, b".txt")], []]
+    assert marked(["-hus=win", "-hus2=.exe", "-husc=1"]) == [
+        exact + [(HIGHLIGHT, b"win")], exact + [(HIGHLIGHT, b"win"), (HIGHLIGHT2, b".exe")]]
+    # The rest of an EXE line keeps its type colour around the marks.
+    r = dirscry.run_tty(["win.exe", "-hus=.ex", "-husc=1"], path=[d])
+    assert line_runs(r.out)[0] == [(GREEN, path + b"/win"), (HIGHLIGHT, b".ex"), (GREEN, b"e")]
+
+
+def test_without_a_terminal_no_escape_byte_is_written(dirscry, typed):
+    if not dirscry.is_windows:
+        (typed / "broken.exe").symlink_to("nowhere.exe")  # an error line and the error list
+    r = dirscry.run(["*", "-l", "-hus=run", "-hus2=o", "-s"], path=[typed])
+    assert r.code == 0
+    assert b"\x1b" not in r.out
+    assert len(r.lines) > 6
+    if not dirscry.is_windows:
+        # The same listing on a terminal differs only by its colour sequences.
+        tty = dirscry.run_tty(["*", "-l", "-hus=run", "-hus2=o", "-s"], path=[typed])
+        drop_time = lambda text: [l for l in text.split(b"\n") if not l.startswith(b"Elapsed")]
+        assert drop_time(plain(tty.out)) == drop_time(r.out)

@@ -1,0 +1,106 @@
+"""Found names as the file system has them: names differing only in letter
+case, names that are not UTF-8, FIFOs and devices that must never block the
+listing."""
+
+from __future__ import annotations
+
+import os
+
+import pytest
+
+from search_fixtures import columns, error_list, listed, plain, put, summary
+
+
+def test_names_differing_only_in_case(dirscry, tmp_path):
+    d = tmp_path / "bin"
+    put(d / "Tool", 1)
+    put(d / "tool", 22)
+    r = dirscry.run(["tool", "-s", "-sb=name"], path=[d])
+    assert r.code == 0
+    if dirscry.is_windows:
+        # One name for Windows: the second finding is a duplicate.
+        assert len(r.lines) == 1
+        assert r.lines[0].lower().endswith("\\bin\\tool")
+    else:
+        # Two files on Linux, each listed with its own size.
+        assert sorted(r.lines) == [" 1 | " + dirscry.path(d / "Tool"),
+                                   "22 | " + dirscry.path(d / "tool")]
+        # -cs=1 matches the mask exactly: only "tool".
+        r = dirscry.run(["tool", "-s", "-cs=1"], path=[d])
+        assert r.lines == ["22 | " + dirscry.path(d / "tool")]
+
+
+def test_same_file_through_two_spellings_of_a_mask_is_listed_once(dirscry, tmp_path):
+    d = tmp_path / "bin"
+    put(d / "Make.exe")
+    r = dirscry.run(["make.exe", "M*.EXE", "*", "-u"], path=[d])
+    assert listed(r) == [dirscry.path(d / "Make.exe")]
+    assert summary(r)[0] == "Files: 1"
+
+
+def linux_only(dirscry):
+    if dirscry.is_windows:
+        pytest.skip("a Linux file-system feature")
+
+
+def test_names_that_are_not_utf8_are_listed_byte_for_byte(dirscry, tmp_path):
+    linux_only(dirscry)
+    d = tmp_path / "bin"
+    d.mkdir()
+    raw = [b"caf\xe9.txt", b"\xff\xfe", b"half\xc3.txt", b"ok-\xc3\xa9.txt"]
+    for name in raw:
+        with open(os.path.join(os.fsencode(d), name), "wb") as f:
+            f.write(b"1234")
+    prefix = os.fsencode(d) + b"/"
+    r = dirscry.run(["*", "-s"], path=[d])
+    assert r.code == 0
+    assert sorted(r.out.split(b"\n")[:-1]) == sorted(b"4 | " + prefix + n for n in raw)
+    # Masks match such names too, and every column and highlight copes.
+    for mask, found in [(b"caf*", [b"caf\xe9.txt"]), (b"*.txt", [b"caf\xe9.txt", b"half\xc3.txt",
+                                                                  b"ok-\xc3\xa9.txt"]),
+                        (b"??", [b"\xff\xfe"]), (b"ok-?.txt", [b"ok-\xc3\xa9.txt"])]:
+        r = dirscry.run([mask], path=[d])
+        assert sorted(r.out.split(b"\n")[:-1]) == sorted(prefix + n for n in found), mask
+    args = ["*", "-l", "-s", "-hus=\xe9", "-hus2=a", "-sb=name"]
+    tty, pipe = dirscry.run_tty(args, path=[d]), dirscry.run(args, path=[d])
+    assert tty.code == 0
+    timeless = lambda out: [l for l in out.split(b"\n") if not l.startswith(b"Elapsed")]
+    assert timeless(plain(tty.out)) == timeless(pipe.out)
+    assert sum(l.endswith(tuple(raw)) for l in timeless(pipe.out)) == len(raw)
+
+
+def test_fifo_and_devices_are_listed_without_blocking(dirscry, tmp_path):
+    linux_only(dirscry)
+    d = tmp_path / "bin"
+    d.mkdir()
+    os.mkfifo(d / "pipe")
+    (d / "to-pipe").symlink_to("pipe")
+    (d / "null").symlink_to("/dev/null")
+    (d / "tty").symlink_to("/dev/tty")
+    put(d / "plain.txt", 7)
+    # Digests read data, so the listing's own columns are what is checked.
+    r = dirscry.run(["*", "-n", "-s", "-S", "-dc", "-dw", "-da", "-a", "-u", "-sb=name"],
+                    path=[d], timeout=20)
+    assert r.code == 0
+    rows = {os.path.basename(columns(l)[-1]): columns(l)[1:3] + columns(l)[6:7]
+            for l in r.lines[:5]}
+    assert rows == {
+        "null": ["0", "      0  B", "----L--"],
+        "pipe": ["0", "      0  B", "-------"],
+        "plain.txt": ["7", "      7  B", "-------"],
+        "to-pipe": ["0", "      0  B", "----L--"],
+        "tty": ["0", "      0  B", "----L--"],
+    }
+    assert summary(r)[0] == "Files: 5"
+    assert error_list(r) == []
+
+
+def test_fifo_with_every_column_never_blocks(dirscry, tmp_path):
+    # Whatever Wine reports for it, a FIFO must not stop the listing.
+    d = tmp_path / "bin"
+    d.mkdir()
+    os.mkfifo(d / "pipe")
+    put(d / "plain.txt", 7)
+    r = dirscry.run(["*", "-l", "-s", "-sb=name"], path=[d], timeout=30)
+    assert r.code == 0
+    assert [os.path.basename(p.replace("\\", "/")) for p in listed(r)] == ["pipe", "plain.txt"]
