@@ -94,14 +94,48 @@ void TConColorParser::SetDefaultColors(std::uint8_t textColor, std::uint8_t bgCo
 
 void TConColorParser::SetDefaultColors(TConsoleColors colors) { DefaultColors = colors; }
 
+namespace {
+
+// Text upper-cased character by character, with, for every byte of the
+// upper-cased copy, the first and last byte of the character it came from, so
+// that a match found in the copy covers whole characters of the original
+// even where upper-casing changes a character's length.
+struct TUpperCopy {
+  std::string Text;
+  std::vector<std::int32_t> FirstByte;  // 1-based, into the original
+  std::vector<std::int32_t> LastByte;
+};
+
+TUpperCopy UpperCopyOf(std::string_view text) {
+  TUpperCopy copy;
+  copy.Text.reserve(text.size());
+  copy.FirstByte.reserve(text.size());
+  copy.LastByte.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto len = static_cast<std::size_t>(Utf8SeqLength(text, i));
+    const std::string upper = Utf8ToUpper(text.substr(i, len));
+    copy.Text += upper;
+    copy.FirstByte.insert(copy.FirstByte.end(), upper.size(), static_cast<std::int32_t>(i + 1));
+    copy.LastByte.insert(copy.LastByte.end(), upper.size(), static_cast<std::int32_t>(i + len));
+    i += len;
+  }
+  return copy;
+}
+
+}  // namespace
+
 void TConColorParser::Parse() {
-  // Positions are found in the searched text and applied to Text's own
-  // bytes unchanged, even where upper-casing changed a byte length.
-  std::string upperText;
+  if (highlights_.empty()) {
+    // Nothing to mark: the whole line is one segment in the default colours.
+    if (!Text.empty()) segments_.push_back(TConParTextRec{Text, DefaultColors});
+    return;
+  }
+
+  TUpperCopy upper;
   std::string_view searched = Text;
   if (!CaseSensitive) {
-    upperText = Utf8ToUpper(Text);
-    searched = upperText;
+    upper = UpperCopyOf(Text);
+    searched = upper.Text;
   }
 
   TRangesArray ranges;
@@ -114,8 +148,15 @@ void TConColorParser::Parse() {
     }
     const auto len = static_cast<std::int32_t>(sub.size());
     for (std::int32_t pos = PosFrom(sub, searched, 1); pos > 0;
-         pos = PosFrom(sub, searched, pos + len))
-      ranges.push_back(TRange{pos, pos + len - 1, highlight.Colors});
+         pos = PosFrom(sub, searched, pos + len)) {
+      std::int32_t first = pos;
+      std::int32_t last = pos + len - 1;
+      if (!CaseSensitive) {
+        first = upper.FirstByte[static_cast<std::size_t>(first - 1)];
+        last = upper.LastByte[static_cast<std::size_t>(last - 1)];
+      }
+      ranges.push_back(TRange{first, last, highlight.Colors});
+    }
   }
 
   TLetterArray letters;

@@ -152,13 +152,17 @@ TEST(ConColorParser, LinesWithoutHighlightsAreOneSegment) {
   EXPECT_EQ(Parsed("same", {{"same", kGreen}}, kGreen), (Segments{{"same", kGreen}}));
 }
 
-TEST(ConColorParser, AppliesUpperCasePositionsToTheOriginalBytes) {
-  // U+0250 is two bytes, its capital U+2C6F three: the found position is one
-  // byte further on in the upper-cased copy, and is used as it is.
+TEST(ConColorParser, MarksWholeCharactersWhereUpperCasingChangesLengths) {
+  // U+0250 is two bytes, its capital U+2C6F three; the mark must still fall
+  // on the "x" and never split a character.
   EXPECT_EQ(Parsed("\xC9\x90xy", {{"x", kWhiteOnBlue}}),
-            (Segments{{"\xC9\x90x", kDefault}, {"y", kWhiteOnBlue}}));
-  // A range running past the end of the text is cut there.
-  EXPECT_EQ(Parsed("\xC9\x90x", {{"x", kWhiteOnBlue}}), (Segments{{"\xC9\x90x", kDefault}}));
+            (Segments{{"\xC9\x90", kDefault}, {"x", kWhiteOnBlue}, {"y", kDefault}}));
+  EXPECT_EQ(Parsed("a\xC9\x90" "b", {{"\xC9\x90", kWhiteOnBlue}}),
+            (Segments{{"a", kDefault}, {"\xC9\x90", kWhiteOnBlue}, {"b", kDefault}}));
+  // "ß" upper-cases to "SS": a highlight "s" marks the whole character.
+  EXPECT_EQ(Parsed("Stra\xC3\x9F" "e", {{"s", kWhiteOnBlue}}),
+            (Segments{{"", kDefault}, {"S", kWhiteOnBlue}, {"tra", kDefault},
+                      {"\xC3\x9F", kWhiteOnBlue}, {"e", kDefault}}));
 }
 
 TEST(ConColorParser, ParseAppendsUntilTheSegmentsAreCleared) {
