@@ -7,20 +7,47 @@
 
 namespace platform::posix {
 
+// The offset from UTC, in seconds, of local time at `seconds`; false when the
+// time cannot be converted. Offsets are remembered per quarter of an hour in
+// which they do not change (checked at both ends: no zone changes its offset
+// twice within fifteen minutes), so listing many files converts few times.
+inline bool LocalOffsetAt(time_t seconds, long& offset) {
+  constexpr time_t kBlock = 900;
+  struct Entry {
+    time_t block = -1;
+    long offset = 0;
+  };
+  static Entry cache[256];
+  const time_t block = seconds >= 0 ? seconds / kBlock : (seconds - kBlock + 1) / kBlock;
+  Entry& entry = cache[static_cast<std::size_t>(block) % 256];
+  if (entry.block == block && block >= 0) {
+    offset = entry.offset;
+    return true;
+  }
+  tm local{};
+  if (localtime_r(&seconds, &local) == nullptr) return false;
+  offset = local.tm_gmtoff;
+  const time_t first = block * kBlock, last = first + kBlock - 1;
+  tm a{}, b{};
+  if (localtime_r(&first, &a) != nullptr && localtime_r(&last, &b) != nullptr &&
+      a.tm_gmtoff == offset && b.tm_gmtoff == offset) {
+    entry.block = block;
+    entry.offset = offset;
+  }
+  return true;
+}
+
 // 0 when the time cannot be converted.
 inline TDateTime LocalDateTime(time_t seconds, int milliseconds) {
-  tm local{};
-  if (localtime_r(&seconds, &local) == nullptr) return 0.0;
-  TDateTimeParts parts;
-  parts.Year = local.tm_year + 1900;
-  parts.Month = local.tm_mon + 1;
-  parts.Day = local.tm_mday;
-  parts.Hour = local.tm_hour;
-  parts.Minute = local.tm_min;
-  // A leap second reads as the last millisecond-accurate second of the minute.
-  parts.Second = local.tm_sec > 59 ? 59 : local.tm_sec;
-  parts.Millisecond = milliseconds;
-  return EncodeDateTime(parts);
+  long offset = 0;
+  if (!LocalOffsetAt(seconds, offset)) return 0.0;
+  // Days since 1970-01-01 of 1899-12-30 is -25569.
+  const long long local = static_cast<long long>(seconds) + offset;
+  const double days = static_cast<double>(local) / 86400.0 + 25569.0;
+  const TDateTimeParts parts = DecodeDateTime(days);
+  TDateTimeParts exact = parts;
+  exact.Millisecond = milliseconds;
+  return EncodeDateTime(exact);
 }
 
 }  // namespace platform::posix
