@@ -100,6 +100,9 @@ def test_highlight_strings_inside_lines(dirscry, tmp_path):
     # The rest of an EXE line keeps its type colour around the marks.
     r = dirscry.run_tty(["win.exe", "-hus=.ex", "-husc=1"], path=[d])
     assert line_runs(r.out)[0] == [(GREEN, path + b"/win"), (HIGHLIGHT, b".ex"), (GREEN, b"e")]
+    # -hn drops the type colour, not the marks.
+    r = dirscry.run_tty(["win.exe", "-hus=.ex", "-husc=1", "-hn"], path=[d])
+    assert line_runs(r.out)[0] == [(DEFAULT, path + b"/win"), (HIGHLIGHT, b".ex"), (DEFAULT, b"e")]
 
 
 def test_without_a_terminal_no_escape_byte_is_written(dirscry, typed):

@@ -78,6 +78,19 @@ def test_dates_are_local_time(dirscry, tmp_path, monkeypatch, zone, write, acces
     assert r.lines == [f"{write} | {access} | {dirscry.path(f)}"]
 
 
+@pytest.mark.parametrize("written, shown", [
+    (utc(2018, 3, 19, 20, 5, 9, 999) + 600_000, "2018-03-19 - 20:05:09"),
+    (utc(2018, 12, 31, 23, 59, 59, 999) + 900_000, "2018-12-31 - 23:59:59"),
+    (utc(2018, 3, 19, 20, 5, 10), "2018-03-19 - 20:05:10"),
+])
+def test_times_are_cut_to_the_millisecond_never_rounded_up(dirscry, tmp_path, monkeypatch,
+                                                           written, shown):
+    monkeypatch.setenv("TZ", "UTC")
+    f = put(tmp_path / "bin" / "f.txt", mtime_ns=written)
+    r = dirscry.run(["*.txt", "-dw"], path=[f.parent])
+    assert r.lines == [f"{shown} | {dirscry.path(f)}"]
+
+
 def test_creation_date_is_when_the_file_was_made(dirscry, tmp_path, monkeypatch):
     monkeypatch.setenv("TZ", "Asia/Kolkata")
     zone = datetime.timezone(datetime.timedelta(hours=5, minutes=30))

@@ -106,6 +106,20 @@ def test_unreadable_path_directory_adds_nothing(dirscry, tmp_path):
     assert done.stderr == b""
 
 
+@pytest.mark.xfail(reason="the long form of a PATH entry written with '/' (C:/Tools) keeps the "
+                          "slashes after \\\\?\\, where Windows no longer reads them as "
+                          "separators, so the directory lists nothing")
+def test_path_entry_written_with_forward_slashes(dirscry, tmp_path):
+    if not dirscry.is_windows:
+        pytest.skip("'/' is the only separator on Linux")
+    put(tmp_path / "bin" / "tool.exe")
+    spelled = dirscry.path(tmp_path / "bin").replace("\\", "/")
+    for entry in (spelled, spelled + "/"):
+        r = dirscry.run(["tool.exe"], path=[entry])
+        assert r.code == 0, entry
+        assert [p.replace("/", "\\") for p in r.lines] == [dirscry.path(tmp_path / "bin" / "tool.exe")]
+
+
 def test_invalid_mask_stops_the_run_before_any_listing(dirscry, tmp_path):
     put(tmp_path / "bin" / "a.exe")
     put(tmp_path / "bin" / "b.txt")

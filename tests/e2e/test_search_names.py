@@ -38,6 +38,21 @@ def test_same_file_through_two_spellings_of_a_mask_is_listed_once(dirscry, tmp_p
     assert summary(r)[0] == "Files: 1"
 
 
+def test_names_with_blanks_and_letters_beyond_ascii(dirscry, tmp_path):
+    d = tmp_path / "Prog Files ü 日本"
+    for name in ("naïve ✓.exe", "über.txt", "ÉTÉ.txt", "plain.txt"):
+        put(d / name)
+    # Masks ignore the case of every letter, not only of a to z; blanks
+    # around a mask are trimmed and an empty mask finds nothing.
+    r = dirscry.run(["ÜBER*", " été.* ", "*✓*", "", "-n", "-sb=name"], path=[d])
+    assert r.code == 0
+    assert r.lines == ["  1. | " + dirscry.path(d / "ÉTÉ.txt"),
+                       "  2. | " + dirscry.path(d / "naïve ✓.exe"),
+                       "  3. | " + dirscry.path(d / "über.txt")]
+    r = dirscry.run(["ÜBER*", "-cs=1"], path=[d])
+    assert (r.code, r.lines) == (2, ["No files found."])
+
+
 def linux_only(dirscry):
     if dirscry.is_windows:
         pytest.skip("a Linux file-system feature")
@@ -101,6 +116,18 @@ def test_fifo_with_every_column_never_blocks(dirscry, tmp_path):
     d.mkdir()
     os.mkfifo(d / "pipe")
     put(d / "plain.txt", 7)
-    r = dirscry.run(["*", "-l", "-s", "-sb=name"], path=[d], timeout=30)
+    r = dirscry.run(["*", "-l", "-s", "-dc", "-da", "-sb=name"], path=[d], timeout=30)
     assert r.code == 0
     assert [os.path.basename(p.replace("\\", "/")) for p in listed(r)] == ["pipe", "plain.txt"]
+    if dirscry.is_windows:
+        # Wine reports a FIFO with no times and no attributes: each column
+        # shows its placeholder and the error list names each, in column order.
+        pipe = dirscry.path(d / "pipe")
+        assert columns(r.lines[0])[3:7] == ["xxxx-xx-xx - xx:xx:xx"] * 3 + ["-------"]
+        assert error_list(r) == [
+            "Errors: 4",
+            f'   1. [C-Date] Cannot read creation date of the file: "{pipe}"',
+            f'   2. [LW-Date] Cannot read last write date of the file: "{pipe}"',
+            f'   3. [LA-Date] Cannot read last access date of the file: "{pipe}"',
+            f'   4. [Attrs] Cannot read attributes of the file: "{pipe}"',
+        ]

@@ -186,3 +186,18 @@ def test_last_n_numbers_from_one_and_sums_only_shown_files(dirscry, ten):
     r = dirscry.run(["*.bin", "-sb=size", "-lm=l2", "-sd=d", "-n", "-s"], path=dirs)
     assert r.lines == [f"  1. |     4 | {path_of['f6.bin']}",
                        f"  2. |     1 | {path_of['f3.bin']}"]
+
+
+def test_case_sensitive_name_sort(dirscry, tmp_path):
+    d = tmp_path / "bin"
+    for name in ("B.txt", "a.txt", "A.txt", "b.txt", "9.txt", "10.txt"):
+        put(d / name)
+    r = dirscry.run(["*.txt", "-sb=name", "-cs=1"], path=[d])
+    got = [p.rsplit(dirscry.dirsep, 1)[1] for p in listed(r)]
+    # The locale's order: digits before letters, a letter's small form first.
+    if dirscry.is_windows:
+        # Windows compares found names without regard to case: "A.txt" and
+        # "B.txt" are the names already found.
+        assert got == ["10.txt", "9.txt", "a.txt", "b.txt"]
+    else:
+        assert got == ["10.txt", "9.txt", "a.txt", "A.txt", "b.txt", "B.txt"]
