@@ -29,11 +29,12 @@ TDisplayParams DisplayParamsOf(const TAppParams& p) {
 
 // The colours of a line without errors: the first enabled type that matches.
 TConsoleColors TypeColors(const std::string& fileName, const TAppParams& p) {
-  if (p.HighlightExe && IsExeFile(fileName)) return p.ExeColors;
-  if (p.HighlightDll && IsDllFile(fileName)) return p.DllColors;
-  if (p.HighlightBat && IsBatFile(fileName)) return p.BatColors;
-  if (p.HighlightCmd && IsCmdFile(fileName)) return p.CmdColors;
-  if (p.HighlightBpl && IsBplFile(fileName)) return p.BplColors;
+  const std::string ext = UpperTrim(GetFileExt(fileName, true));
+  if (p.HighlightExe && ext == "EXE") return p.ExeColors;
+  if (p.HighlightDll && ext == "DLL") return p.DllColors;
+  if (p.HighlightBat && ext == "BAT") return p.BatColors;
+  if (p.HighlightCmd && ext == "CMD") return p.CmdColors;
+  if (p.HighlightBpl && ext == "BPL") return p.BplColors;
   return TConsoleColors{NoColor, NoColor};
 }
 

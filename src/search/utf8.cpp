@@ -131,6 +131,14 @@ std::string Utf8ToLower(std::string_view text) {
 std::string Utf8ToUpper(std::string_view text) {
   std::string result;
   result.reserve(text.size());
+  // Most names are plain ASCII: one pass without decoding.
+  std::size_t ascii = 0;
+  while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+  for (std::size_t i = 0; i < ascii; ++i) {
+    const char c = text[i];
+    result.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
+  }
+  text.remove_prefix(ascii);
   char buffer[4];
   for (std::size_t i = 0; i < text.size();) {
     const int len = Utf8SeqLength(text, i);
