@@ -80,7 +80,16 @@ std::string ToLongPath(const std::string& Dir) {
   const std::string_view prefix = platform::LongPathPrefix();
   if (prefix.empty()) return Dir;
   if (Dir.size() >= 2 && Dir[0] == '\\' && Dir[1] == '\\') return Dir;
-  return std::string(prefix) + Dir;
+  // The long form turns off the system's path normalisation: it only works
+  // for a full drive path, and there "/" no longer separates names. A
+  // relative path keeps its plain form; slashes become backslashes.
+  const bool fullDrivePath = Dir.size() >= 3 && Dir[1] == ':' && (Dir[2] == '\\' || Dir[2] == '/') &&
+                             ((Dir[0] >= 'A' && Dir[0] <= 'Z') || (Dir[0] >= 'a' && Dir[0] <= 'z'));
+  if (!fullDrivePath) return Dir;
+  std::string out = std::string(prefix) + Dir;
+  for (std::size_t i = prefix.size(); i < out.size(); ++i)
+    if (out[i] == '/') out[i] = '\\';
+  return out;
 }
 
 std::string FromLongPath(const std::string& Path) {

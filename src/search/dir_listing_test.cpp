@@ -53,7 +53,9 @@ TEST(DirListing, LongPathForms) {
       {"C:\\Tools", "\\\\?\\C:\\Tools"},
       {"\\\\server\\share", "\\\\server\\share"},
       {"\\\\?\\C:\\x", "\\\\?\\C:\\x"},
-      {"rel\\dir", "\\\\?\\rel\\dir"},
+      {"C:/Tools/bin/", "\\\\?\\C:\\Tools\\bin\\"},  // no normalising after the prefix
+      {"rel\\dir", "rel\\dir"},                      // the long form needs a full path
+      {".", "."},
   };
   for (const auto& c : toLong) EXPECT_EQ(ToLongPath(c.in), c.out) << c.in;
   EXPECT_EQ(FromLongPath("\\\\?\\C:\\Tools\\a.exe"), "C:\\Tools\\a.exe");

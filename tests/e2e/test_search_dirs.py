@@ -101,14 +101,13 @@ def test_unreadable_path_directory_adds_nothing(dirscry, tmp_path):
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
     finally:
         locked.chmod(0o755)
+    if command[0] != os.fspath(dirscry.exe) and b"unshare failed" in done.stderr:
+        pytest.skip("running as root where user namespaces are not allowed (a chroot, a container)")
     assert done.returncode == 0
     assert done.stdout.decode() == f"{good}/open.txt\n"
     assert done.stderr == b""
 
 
-@pytest.mark.xfail(reason="the long form of a PATH entry written with '/' (C:/Tools) keeps the "
-                          "slashes after \\\\?\\, where Windows no longer reads them as "
-                          "separators, so the directory lists nothing")
 def test_path_entry_written_with_forward_slashes(dirscry, tmp_path):
     if not dirscry.is_windows:
         pytest.skip("'/' is the only separator on Linux")
