@@ -111,6 +111,23 @@ bool GetEntryTimes(const std::string& name, FileTimes& times) {
 }
 
 bool QueryFileStatus(const std::string& name, FileStatus& status) {
+  // One call gives attributes, size and times; a link's size is its
+  // target's, so links (and files this call refuses) take the longer way.
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (Usable(name) && !name.empty() &&
+      GetFileAttributesExW(win::ToWide(name).c_str(), GetFileExInfoStandard, &data)) {
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+      status.Attrs = static_cast<std::int32_t>(data.dwFileAttributes);
+      status.Size = static_cast<std::int64_t>(
+          (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+      status.Times.Creation = LocalTime(data.ftCreationTime);
+      status.Times.LastAccess = LocalTime(data.ftLastAccessTime);
+      status.Times.LastWrite = LocalTime(data.ftLastWriteTime);
+      status.HasTimes = true;
+      return true;
+    }
+  }
   const DWORD attrs = Attributes(name);
   if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
   status.Attrs = static_cast<std::int32_t>(attrs);
