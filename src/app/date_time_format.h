@@ -11,3 +11,7 @@
 // of the one before, so "$M" never eats the start of "$MIN" or "$MS"; a token
 // inside a separator is replaced too.
 std::string DateTimeToStrEx(TDateTime value, std::string_view pattern);
+
+// The same, always replacing token by token (the one-pass form above is
+// checked against it).
+std::string DateTimeToStrExTokenByToken(TDateTime value, std::string_view pattern);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms) {
@@ -30,4 +32,18 @@ TEST(DateTimeToStrEx, ReplacesEveryToken) {
 TEST(DateTimeToStrEx, WritesTheYearWithoutPadding) {
   EXPECT_EQ(DateTimeToStrEx(At(987, 1, 2, 3, 4, 5, 6), "$Y.$M.$D $H:$MIN:$S.$MS"),
             "987.01.02 03:04:05.006");
+}
+
+TEST(DateTimeToStrEx, OnePassAgreesWithTokenByTokenReplacement) {
+  const TDateTime t = At(2018, 3, 19, 14, 5, 9, 7);
+  const char alphabet[] = "$$$$MINSDHYminsdhy-: x";
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> length(0, 12), pick(0, sizeof alphabet - 2);
+  for (int round = 0; round < 20000; ++round) {
+    std::string pattern;
+    for (int n = length(random); n > 0; --n) pattern += alphabet[pick(random)];
+    ASSERT_EQ(DateTimeToStrEx(t, pattern), DateTimeToStrExTokenByToken(t, pattern)) << pattern;
+  }
+  // Outside ASCII a letter may upper-case to a token's letter: dotless i is I.
+  EXPECT_EQ(DateTimeToStrEx(t, "$M\xC4\xB1N"), "05");
 }
