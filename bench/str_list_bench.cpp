@@ -44,6 +44,20 @@ const std::vector<std::string>& Paths() {
   return paths;
 }
 
+// Adding hashes every text: the cost every list of found paths pays.
+void Add(benchmark::State& state) {
+  for (auto _ : state) {
+    TVXStrList list;
+    for (const std::string& p : Paths()) list.Add(p);
+    benchmark::DoNotOptimize(list.Count());
+    state.PauseTiming();
+    list.Clear();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kPaths);
+}
+BENCHMARK(Add)->Unit(benchmark::kMillisecond);
+
 void RemoveDuplicatesGeneral(benchmark::State& state) {
   const bool caseSensitive = state.range(0) != 0;
   TVXStrList list;

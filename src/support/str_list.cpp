@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_set>
 #include <utility>
 
 #include "platform/collation.h"
@@ -23,6 +22,42 @@ std::uint64_t EqualityKey(const TSLItem* item, bool caseSensitive) {
   return caseSensitive ? (std::uint64_t{h.Hash31} << 32) | h.XXH
                        : (std::uint64_t{h.Hash31Upper} << 32) | h.XXHUpper;
 }
+
+// The hash pairs already met by duplicate removal: open addressing over a
+// table at most half full, so that a lookup is a step or two.
+class HashPairSet {
+ public:
+  explicit HashPairSet(std::size_t count) {
+    std::size_t capacity = 16;
+    while (capacity < count * 2) capacity <<= 1;
+    slots_.assign(capacity, 0);
+    mask_ = capacity - 1;
+  }
+
+  // True when key was not in the set yet.
+  bool Insert(std::uint64_t key) {
+    if (key == 0) return !std::exchange(hasZero_, true);  // 0 marks a free slot
+    for (std::size_t i = Spread(key) & mask_;; i = (i + 1) & mask_) {
+      if (slots_[i] == key) return false;
+      if (slots_[i] == 0) {
+        slots_[i] = key;
+        return true;
+      }
+    }
+  }
+
+ private:
+  static std::size_t Spread(std::uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xFF51AFD7ED558CCDull;
+    k ^= k >> 33;
+    return static_cast<std::size_t>(k);
+  }
+
+  std::vector<std::uint64_t> slots_;
+  std::size_t mask_ = 0;
+  bool hasZero_ = false;
+};
 
 // ---- The comparison used by Sort -----------------------------------------
 
@@ -153,11 +188,33 @@ std::uint32_t Hash31(const std::string& S) {
 }
 
 TSLHashes ComputeSLHashes(const std::string& S) {
-  const std::string upper = Utf8ToUpper(S);
   TSLHashes h;
+  h.XXH = XXH32(S.data(), S.size(), 0);
+  // Every list item is hashed, and most texts are short ASCII paths: for
+  // those the upper-case form (only a-z change) is built on the stack.
+  constexpr std::size_t kShort = 512;
+  if (S.size() <= kShort) {
+    char upper[kShort];
+    std::uint32_t plain = 0, raised = 0;
+    bool ascii = true;
+    for (std::size_t i = 0; i < S.size(); ++i) {
+      const auto b = static_cast<unsigned char>(S[i]);
+      ascii = ascii && b < 0x80;
+      const unsigned char u = (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
+      upper[i] = static_cast<char>(u);
+      plain = (plain * 31u) ^ b;
+      raised = (raised * 31u) ^ u;
+    }
+    if (ascii) {
+      h.Hash31 = plain;
+      h.Hash31Upper = raised;
+      h.XXHUpper = XXH32(upper, S.size(), 0);
+      return h;
+    }
+  }
+  const std::string upper = Utf8ToUpper(S);
   h.Hash31 = Hash31(S);
   h.Hash31Upper = Hash31(upper);
-  h.XXH = XXH32(S.data(), S.size(), 0);
   h.XXHUpper = XXH32(upper.data(), upper.size(), 0);
   return h;
 }
@@ -408,19 +465,30 @@ void TVXStrList::Reorder(const std::vector<TSLItem*>& Items) {
     texts[i] = std::move(Items[i]->Str);
     hashes[i] = Items[i]->Hashes;
   }
+  // As after refilling, the anchors are the items at the positive multiples
+  // of the step, in order.
+  Anchors_.clear();
   std::size_t i = 0;
   for (TSLItem* item = First_; item != nullptr && i < n; item = item->Next, ++i) {
     item->Str = std::move(texts[i]);
     item->Hashes = hashes[i];
+    if (i > 0 && i % AnchorStep == 0) Anchors_.push_back(item);
   }
   LastAccessed_ = nullptr;
-  // As after refilling: one anchor per positive multiple of the step, in order.
-  RebuildAnchors();
 }
 
 std::int32_t TVXStrList::RemoveDuplicates(bool CaseSensitive) {
   if (Count_ < 2) return 0;
   std::int32_t removed = 0;
+  // One walk removes, renumbers the kept items and collects the anchors the
+  // table gets when anything was removed.
+  std::int32_t index = 0;
+  std::vector<TSLItem*> anchors;
+  const auto keep = [&](TSLItem* item) {
+    item->ItemIndex = index;
+    if (index > 0 && static_cast<std::uint32_t>(index) % AnchorStep == 0) anchors.push_back(item);
+    ++index;
+  };
   const auto remove = [&](TSLItem* item) {
     if (item->Prev != nullptr)
       item->Prev->Next = item->Next;
@@ -438,41 +506,33 @@ std::int32_t TVXStrList::RemoveDuplicates(bool CaseSensitive) {
   if (Sorted_ && SortedCaseSensitive_ == CaseSensitive) {
     // Sorted the same way: a duplicate follows the item it repeats.
     TSLItem* kept = First_;
+    keep(kept);
     TSLItem* item = kept->Next;
     while (item != nullptr) {
       TSLItem* next = item->Next;
-      if (EqualityKey(item, CaseSensitive) == EqualityKey(kept, CaseSensitive))
+      if (EqualityKey(item, CaseSensitive) == EqualityKey(kept, CaseSensitive)) {
         remove(item);
-      else
+      } else {
         kept = item;
+        keep(item);
+      }
       item = next;
     }
   } else {
     // Removing every later item equal to each item in turn keeps the first
     // item of every hash pair; a set of the pairs seen finds the same items
     // in one pass.
-    std::unordered_set<std::uint64_t> seen;
-    seen.reserve(static_cast<std::size_t>(Count_));
+    HashPairSet seen(static_cast<std::size_t>(Count_));
     TSLItem* item = First_;
     while (item != nullptr) {
       TSLItem* next = item->Next;
-      if (!seen.insert(EqualityKey(item, CaseSensitive)).second) remove(item);
+      if (seen.Insert(EqualityKey(item, CaseSensitive)))
+        keep(item);
+      else
+        remove(item);
       item = next;
     }
   }
-  Renumber();
-  if (removed > 0) RebuildAnchors();
+  if (removed > 0) Anchors_ = std::move(anchors);
   return removed;
-}
-
-void TVXStrList::Renumber() {
-  std::int32_t i = 0;
-  for (TSLItem* item = First_; item != nullptr; item = item->Next) item->ItemIndex = i++;
-}
-
-void TVXStrList::RebuildAnchors() {
-  Anchors_.clear();
-  for (TSLItem* item = First_; item != nullptr; item = item->Next)
-    if (item->ItemIndex > 0 && static_cast<std::uint32_t>(item->ItemIndex) % AnchorStep == 0)
-      Anchors_.push_back(item);
 }

@@ -72,11 +72,9 @@ class TVXStrList {
   void Append(TSLItem* Item);
   // The item at Index, which the caller has checked; never null.
   TSLItem* Locate(std::int32_t Index) const;
-  void Renumber();
   // Makes the list hold the texts of Items (every item of the list, in a new
   // order) in that order.
   void Reorder(const std::vector<TSLItem*>& Items);
-  void RebuildAnchors();
 
   TSLItem* First_ = nullptr;
   TSLItem* Last_ = nullptr;

@@ -1,6 +1,7 @@
 #include "support/str_list.h"
 
 #include <gtest/gtest.h>
+#include <xxhash.h>
 
 #include <algorithm>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/collation.h"
+#include "search/utf8.h"
 #include "support/exception.h"
 
 namespace {
@@ -39,6 +41,20 @@ TEST(StrListHashTest, Hash31AndXxh32FollowTheirDefinitions) {
   EXPECT_EQ(ComputeSLHashes("").XXH, 0x02CC5D05u);
   EXPECT_EQ(ComputeSLHashes("abc").XXH, 0x32D153FFu);
   EXPECT_EQ(ComputeSLHashes("abc").XXHUpper, ComputeSLHashes("ABC").XXH);
+}
+
+TEST(StrListHashTest, AllFourHashesMatchTheirDefinitions) {
+  const std::string texts[] = {"", "C:\\Windows\\notepad.exe", "/usr/bin/Git-LFS", "@[`{~",
+                               "stra\xC3\x9F" "e", "\xD0\xB6\xD0\x96", "x\xFFy",
+                               std::string(600, 'q') + "Z", std::string(600, 'a') + "\xC3\xA9"};
+  for (const std::string& t : texts) {
+    const std::string upper = Utf8ToUpper(t);
+    const TSLHashes h = ComputeSLHashes(t);
+    EXPECT_EQ(h.Hash31, Hash31(t)) << t;
+    EXPECT_EQ(h.Hash31Upper, Hash31(upper)) << t;
+    EXPECT_EQ(h.XXH, XXH32(t.data(), t.size(), 0)) << t;
+    EXPECT_EQ(h.XXHUpper, XXH32(upper.data(), upper.size(), 0)) << t;
+  }
 }
 
 TEST(StrListHashTest, CaseInsensitiveHashesUseTheProgramsUpperCasing) {

@@ -5,9 +5,10 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -52,48 +53,50 @@ const UCollator* GetCollator(bool ignoreCase) {
   return tertiary.Get();
 }
 
-// UTF-8 to UTF-16, each ill-formed sequence becoming U+FFFD.
-void ToUtf16(std::string_view text, std::u16string& out) {
-  out.clear();
-  if (text.empty()) return;
-  out.resize(text.size());  // never more UTF-16 units than UTF-8 bytes
-  // Plain ASCII, the usual case for paths, widens unit by unit.
+// UTF-8 to UTF-16 into out, grown as needed but never cleared (a sort
+// converts one text per item); returns the number of units. Each ill-formed
+// sequence becomes U+FFFD.
+size_t ToUtf16(std::string_view text, std::vector<UChar>& out) {
+  // Never more UTF-16 units than UTF-8 bytes.
+  if (out.size() < text.size()) out.resize(text.size());
+  // Plain ASCII, the usual case for paths, widens unit by unit: find where
+  // it ends, eight bytes at a time, then widen it in one simple loop.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   size_t ascii = 0;
-  while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) {
-    out[ascii] = static_cast<char16_t>(text[ascii]);
-    ++ascii;
+  for (std::uint64_t word = 0; ascii + 8 <= text.size(); ascii += 8) {
+    std::memcpy(&word, bytes + ascii, 8);
+    if (word & 0x8080808080808080ULL) break;
   }
-  if (ascii == text.size()) return;
+  while (ascii < text.size() && bytes[ascii] < 0x80) ++ascii;
+  UChar* units = out.data();
+  for (size_t i = 0; i < ascii; ++i) units[i] = bytes[i];
+  if (ascii == text.size()) return ascii;
   // The rest starts at a non-ASCII byte, so converting it alone gives what
   // converting the whole text would.
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data() + ascii),
-                       static_cast<int32_t>(out.size() - ascii), &length, text.data() + ascii,
-                       static_cast<int32_t>(text.size() - ascii), 0xFFFD, nullptr, &status);
+  u_strFromUTF8WithSub(out.data() + ascii, static_cast<int32_t>(text.size() - ascii), &length,
+                       text.data() + ascii, static_cast<int32_t>(text.size() - ascii), 0xFFFD,
+                       nullptr, &status);
   if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) length = 0;
-  out.resize(ascii + static_cast<size_t>(length));
-}
-
-std::u16string ToUtf16(std::string_view text) {
-  std::u16string out;
-  ToUtf16(text, out);
-  return out;
+  return ascii + static_cast<size_t>(length);
 }
 
 // Without a collator the texts are ordered by UTF-16 code units, case folded
 // first when case is ignored; the keys below follow the same order.
 std::u16string FallbackForm(std::string_view text, bool ignoreCase) {
-  std::u16string units = ToUtf16(text);
+  std::vector<UChar> buffer;
+  const size_t n = ToUtf16(text, buffer);
+  std::u16string units(reinterpret_cast<const char16_t*>(buffer.data()), n);
   if (!ignoreCase || units.empty()) return units;
   std::u16string folded(units.size() * 3, u'\0');
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t n = u_strFoldCase(reinterpret_cast<UChar*>(folded.data()),
-                                  static_cast<int32_t>(folded.size()),
-                                  reinterpret_cast<const UChar*>(units.data()),
-                                  static_cast<int32_t>(units.size()), U_FOLD_CASE_DEFAULT, &status);
+  const int32_t length = u_strFoldCase(reinterpret_cast<UChar*>(folded.data()),
+                                       static_cast<int32_t>(folded.size()),
+                                       reinterpret_cast<const UChar*>(units.data()),
+                                       static_cast<int32_t>(units.size()), U_FOLD_CASE_DEFAULT, &status);
   if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return units;
-  folded.resize(static_cast<size_t>(n));
+  folded.resize(static_cast<size_t>(length));
   return folded;
 }
 
@@ -104,42 +107,40 @@ int Sign(int value) { return (value > 0) - (value < 0); }
 int CompareLocaleText(std::string_view a, std::string_view b, bool ignoreCase) {
   const UCollator* collator = GetCollator(ignoreCase);
   if (collator == nullptr) return Sign(FallbackForm(a, ignoreCase).compare(FallbackForm(b, ignoreCase)));
-  const std::u16string ua = ToUtf16(a);
-  const std::u16string ub = ToUtf16(b);
-  const UCollationResult r =
-      ucol_strcoll(collator, reinterpret_cast<const UChar*>(ua.data()), static_cast<int32_t>(ua.size()),
-                   reinterpret_cast<const UChar*>(ub.data()), static_cast<int32_t>(ub.size()));
+  std::vector<UChar> ua, ub;
+  const size_t na = ToUtf16(a, ua);
+  const size_t nb = ToUtf16(b, ub);
+  const UCollationResult r = ucol_strcoll(collator, ua.data(), static_cast<int32_t>(na), ub.data(),
+                                          static_cast<int32_t>(nb));
   return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
 namespace {
 
-// The sort key of text without its terminating zero, in reused buffers.
-void SortKey(const UCollator* collator, std::string_view text, bool ignoreCase,
-             std::u16string& units, std::string& key) {
-  key.clear();
+// The sort key of text, without its terminating zero, into key (grown as
+// needed, never cleared); returns its length.
+size_t SortKey(const UCollator* collator, std::string_view text, bool ignoreCase,
+               std::vector<UChar>& units, std::vector<uint8_t>& key) {
   if (collator == nullptr) {
     // Big-endian code units compare bytewise in code-unit order.
-    for (char16_t unit : FallbackForm(text, ignoreCase)) {
-      key.push_back(static_cast<char>(unit >> 8));
-      key.push_back(static_cast<char>(unit & 0xFF));
+    const std::u16string form = FallbackForm(text, ignoreCase);
+    if (key.size() < form.size() * 2) key.resize(form.size() * 2);
+    for (size_t i = 0; i < form.size(); ++i) {
+      key[2 * i] = static_cast<uint8_t>(form[i] >> 8);
+      key[2 * i + 1] = static_cast<uint8_t>(form[i] & 0xFF);
     }
-    return;
+    return form.size() * 2;
   }
-  ToUtf16(text, units);
-  const UChar* source = reinterpret_cast<const UChar*>(units.data());
-  const auto sourceLength = static_cast<int32_t>(units.size());
-  key.resize(std::max(key.capacity(), units.size() * 4 + 16));
-  int32_t n = ucol_getSortKey(collator, source, sourceLength, reinterpret_cast<uint8_t*>(key.data()),
-                              static_cast<int32_t>(key.size()));
+  const auto length = static_cast<int32_t>(ToUtf16(text, units));
+  if (key.size() < static_cast<size_t>(length) * 4 + 16) key.resize(static_cast<size_t>(length) * 4 + 16);
+  int32_t n = ucol_getSortKey(collator, units.data(), length, key.data(), static_cast<int32_t>(key.size()));
   if (n > static_cast<int32_t>(key.size())) {
     key.resize(static_cast<size_t>(n));
-    n = ucol_getSortKey(collator, source, sourceLength, reinterpret_cast<uint8_t*>(key.data()),
-                        static_cast<int32_t>(key.size()));
+    n = ucol_getSortKey(collator, units.data(), length, key.data(), static_cast<int32_t>(key.size()));
   }
   // The key ends in a zero byte that no key has inside, so dropping it keeps
   // the bytewise order.
-  key.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
+  return n > 0 ? static_cast<size_t>(n - 1) : 0;
 }
 
 }  // namespace
@@ -150,19 +151,21 @@ CollationKeys::CollationKeys(const std::vector<std::string_view>& texts, bool ig
   heads_.reserve(texts.size());
   offsets_.reserve(texts.size() + 1);
   offsets_.push_back(0);
-  std::u16string units;
-  std::string key;
+  size_t textBytes = 0;
+  for (std::string_view text : texts) textBytes += text.size();
+  bytes_.reserve(textBytes);  // a key's tail is about as long as its text
+  std::vector<UChar> units;
+  std::vector<uint8_t> key;
   for (std::string_view text : texts) {
-    SortKey(collator, text, ignoreCase, units, key);
+    const size_t length = SortKey(collator, text, ignoreCase, units, key);
     // The head is the first eight bytes, big-endian, zero-padded. A key that
     // ends inside them pads with zeros, which sort before any byte a longer
     // key has there; so with equal heads either both keys end there, equal,
     // or both go on and their tails decide.
     std::uint64_t head = 0;
-    for (size_t i = 0; i < 8; ++i)
-      head = (head << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    for (size_t i = 0; i < 8; ++i) head = (head << 8) | (i < length ? key[i] : 0u);
     heads_.push_back(head);
-    if (key.size() > 8) bytes_.append(key, 8, std::string::npos);
+    if (length > 8) bytes_.append(reinterpret_cast<const char*>(key.data()) + 8, length - 8);
     offsets_.push_back(bytes_.size());
   }
 }
