@@ -59,8 +59,9 @@ class TVXStrList {
   // Sorts with the locale-aware comparison; Direction 0 ascending, any other
   // value descending. Equal texts may change their relative order.
   void Sort(bool CaseSensitive, std::int32_t Direction);
-  // Removes every later item whose hashes equal an earlier one's; returns
-  // how many were removed.
+  // Removes every later item whose hashes equal an earlier one's (on a list
+  // just sorted in the same case mode, where repeats are neighbours: every
+  // item equal to the last one kept); returns how many were removed.
   std::int32_t RemoveDuplicates(bool CaseSensitive);
 
   void ToArray(std::vector<std::string>& A) const;
