@@ -97,6 +97,24 @@ void Sort(benchmark::State& state) {
 }
 BENCHMARK(Sort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Many equal texts (ten names repeated, differing in case): the partition
+// swaps equal texts and keeps the work at n log n.
+void SortRepeated(benchmark::State& state) {
+  const bool caseSensitive = state.range(0) != 0;
+  const char* names[] = {"a.exe", "A.EXE", "b.dll", "B.dll", "c.bat", "C.BAT", "d", "D", "e", "E"};
+  std::vector<std::string> texts;
+  for (int i = 0; i < kPaths; ++i) texts.emplace_back(names[i % 10]);
+  TVXStrList list;
+  for (auto _ : state) {
+    state.PauseTiming();
+    list.FromArray(texts);
+    state.ResumeTiming();
+    list.Sort(caseSensitive, 0);
+  }
+  state.SetItemsProcessed(state.iterations() * kPaths);
+}
+BENCHMARK(SortRepeated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 namespace {
