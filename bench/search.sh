@@ -16,7 +16,7 @@ run -n "ten masks" "env PATH=$dirs $bin *.exe *.dll *.txt *.sh *.bat *.cmd *.so 
     -n "one mask" "env PATH=$dirs $bin *"
 run -n "dirscry '*' -l" "env PATH=$dirs $bin * -l" \
     -n "ls -l" "/bin/ls -l ${dir_list[*]}"
-run -n "-sb=name" "env PATH=$dirs $bin * -sb=name" \
+run -n "sorted by name" "env PATH=$dirs $bin * -sb=name" \
     -n "unsorted" "env PATH=$dirs $bin *"
 
 python3 - "$bin" "$dirs" <<'PY'
