@@ -121,11 +121,8 @@ std::size_t FindEntry(const std::vector<std::uint8_t>& entries, std::uint32_t wa
   return std::string::npos;
 }
 
-// VS_VERSION_INFO (id 1), as the system's version API asks for it; else the first.
-std::size_t ChooseName(const std::vector<std::uint8_t>& entries) {
-  const std::size_t at = FindEntry(entries, 1);
-  return at == std::string::npos ? 0 : at;
-}
+// VS_VERSION_INFO (id 1), the one name the system's version API asks for.
+constexpr std::uint32_t kVersionInfoName = 1;
 
 // The language the system's resource loader settles on for an English
 // (United States) user: neutral, US English, the neutral defaults, any
@@ -148,9 +145,10 @@ PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t
   block.clear();
 
   std::uint8_t dos[64];
-  if (!file.ReadAt(0, dos, sizeof dos) || dos[0] != 'M' || dos[1] != 'Z') {
-    return PeVersionStatus::kNotPe;
+  if (!file.ReadAt(0, dos, 2) || dos[0] != 'M' || dos[1] != 'Z') {
+    return PeVersionStatus::kNotExecutable;
   }
+  if (!file.ReadAt(0, dos, sizeof dos)) return PeVersionStatus::kNotPe;
   const std::uint64_t peOffset = Le32(dos + 0x3C);
 
   std::uint8_t coff[24];
@@ -163,20 +161,20 @@ PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t
 
   std::uint8_t magic[2];
   if (optionalSize < 2 || !file.ReadAt(optionalOffset, magic, sizeof magic)) {
-    return PeVersionStatus::kNotPe;
+    return PeVersionStatus::kBadPe;
   }
   std::size_t directoryCountAt;  // NumberOfRvaAndSizes
   switch (Le16(magic)) {
     case 0x10B: directoryCountAt = 92; break;   // PE32
     case 0x20B: directoryCountAt = 108; break;  // PE32+
-    default: return PeVersionStatus::kNotPe;
+    default: return PeVersionStatus::kBadPe;
   }
   const std::size_t directoriesAt = directoryCountAt + 4;
   const std::size_t resourceEntryAt = directoriesAt + 2 * 8;  // entry 2: resources
   if (optionalSize < resourceEntryAt + 8) return PeVersionStatus::kNoResource;
   std::vector<std::uint8_t> optional(resourceEntryAt + 8);
   if (!file.ReadAt(optionalOffset, optional.data(), optional.size())) {
-    return PeVersionStatus::kNotPe;
+    return PeVersionStatus::kBadPe;
   }
   if (Le32(optional.data() + directoryCountAt) < 3) return PeVersionStatus::kNoResource;
   const std::uint32_t resourceRva = Le32(optional.data() + resourceEntryAt);
@@ -184,11 +182,11 @@ PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t
 
   const std::uint64_t tableOffset = optionalOffset + optionalSize;
   if (tableOffset > file.Size() || sectionCount * kSectionHeaderSize > file.Size() - tableOffset) {
-    return PeVersionStatus::kNotPe;
+    return PeVersionStatus::kBadPe;
   }
   std::vector<std::uint8_t> table(sectionCount * kSectionHeaderSize);
   if (!file.ReadAt(tableOffset, table.data(), table.size())) {
-    return PeVersionStatus::kNotPe;
+    return PeVersionStatus::kBadPe;
   }
   std::vector<Section> sections(sectionCount);
   for (std::size_t i = 0; i < sectionCount; ++i) {
@@ -222,7 +220,9 @@ PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t
     if ((next & kHighBit) == 0) return PeVersionStatus::kBadResource;  // a directory was due
     if (!view.ReadDirectory(next & ~kHighBit, entries)) return PeVersionStatus::kBadResource;
     if (entries.empty()) return PeVersionStatus::kNoResource;
-    const std::size_t chosen = level == 0 ? ChooseName(entries) : ChooseLanguage(entries);
+    const std::size_t chosen =
+        level == 0 ? FindEntry(entries, kVersionInfoName) : ChooseLanguage(entries);
+    if (chosen == std::string::npos) return PeVersionStatus::kNoResource;
     next = Le32(entries.data() + chosen + 4);
   }
   if ((next & kHighBit) != 0) return PeVersionStatus::kBadResource;  // a data entry was due
@@ -265,15 +265,16 @@ struct Node {
   std::uint16_t Type;
 };
 
-// The node at Start, which must lie inside [Start, Limit); false when its
-// length or key do not fit.
+// The node at Start inside [Start, Limit); false when its header or key do
+// not fit. A node that claims more than its parent holds ends with the parent,
+// as the system's version API reads it.
 bool ParseNode(std::span<const std::uint8_t> block, std::size_t start, std::size_t limit,
                Node& node) {
   if (start > limit || limit - start < kNodeHeaderSize) return false;
   const std::uint16_t length = Le16(block.data() + start);
-  if (length < kNodeHeaderSize || length > limit - start) return false;
+  if (length < kNodeHeaderSize) return false;
   node.Start = start;
-  node.End = start + length;
+  node.End = start + std::min<std::size_t>(length, limit - start);
   node.ValueLength = Le16(block.data() + start + 2);
   node.Type = Le16(block.data() + start + 4);
   node.KeyStart = start + kNodeHeaderSize;
@@ -330,13 +331,15 @@ void AppendUtf8(std::string& out, std::uint32_t c) {
 
 bool IsVersionBlock(std::span<const std::uint8_t> block) {
   Node root;
-  return ParseNode(block, 0, block.size(), root);
+  // The root, unlike the nodes inside it, must hold exactly what it claims.
+  return block.size() >= kNodeHeaderSize && Le16(block.data()) <= block.size() &&
+         ParseNode(block, 0, block.size(), root);
 }
 
 bool FindVersionValue(std::span<const std::uint8_t> block, std::string_view subBlock,
                       VersionValue& value) {
   Node node;
-  if (!ParseNode(block, 0, block.size(), node)) return false;
+  if (!IsVersionBlock(block) || !ParseNode(block, 0, block.size(), node)) return false;
   while (!subBlock.empty()) {
     const std::size_t slash = subBlock.find('\\');
     const std::string_view name = subBlock.substr(0, slash);

@@ -55,9 +55,11 @@ class FileByteSource : public ByteSource {
 
 enum class PeVersionStatus : std::int32_t {
   kFound,
-  kNotPe,           // no DOS/PE header, or headers that do not hold together
+  kNotExecutable,   // no "MZ" header
+  kNotPe,           // an "MZ" executable of another kind (DOS, NE, LE)
+  kBadPe,           // a PE signature, but headers that do not hold together
   kNoResource,      // a PE file without a version resource
-  kBadResource,     // the resource tree or data lies outside the file
+  kBadResource,     // the resource tree or data lies outside the file or the rules
 };
 
 // The largest version resource read: its root length is a 16-bit count.

@@ -100,7 +100,6 @@ TEST(VersionQuery, MalformedTreesEndTheSearch) {
     std::function<void(Bytes&)> breakIt;
   } cases[] = {
       {"child of length zero", [&](Bytes& b) { pe_fixture::Put16(b, child, 0); }},
-      {"child longer than its parent", [&](Bytes& b) { pe_fixture::Put16(b, child, 0xFFF0); }},
       {"key without its zero inside the node", [&](Bytes& b) { pe_fixture::Put16(b, child, 10); }},
       {"root longer than the block", [&](Bytes& b) { pe_fixture::Put16(b, 0, static_cast<std::uint16_t>(b.size() + 2)); }},
       {"root shorter than a header", [&](Bytes& b) { pe_fixture::Put16(b, 0, 4); }},
@@ -111,6 +110,12 @@ TEST(VersionQuery, MalformedTreesEndTheSearch) {
     EXPECT_FALSE(platform::FindVersionValue(broken, "\\StringFileInfo\\040904b0\\ProductName", value))
         << c.name;
   }
+  // A child that claims more than its parent ends with the parent, as the
+  // system reads it: what lies inside is still found.
+  Bytes longChild = block;
+  pe_fixture::Put16(longChild, child, 0xFFF0);
+  EXPECT_EQ(Text(longChild, "\\StringFileInfo\\040904b0\\ProductName"), "Example\u00AE");
+  EXPECT_EQ(Text(longChild, "\\VarFileInfo\\Translation"), "<missing>");  // now inside the child
   EXPECT_FALSE(platform::FindVersionValue(Bytes{}, "\\", value));
   EXPECT_FALSE(platform::IsVersionBlock(Bytes{6, 0, 0, 0, 0}));
 }
@@ -145,24 +150,25 @@ TEST(ReadPeVersionResource, BrokenFilesGiveAFailureStatus) {
     std::function<void(Bytes&)> breakIt;
     PeVersionStatus expected;
   } cases[] = {
-      {"empty file", [](Bytes& b) { b.clear(); }, PeVersionStatus::kNotPe},
-      {"text file", [](Bytes& b) { b.assign(100, 'x'); }, PeVersionStatus::kNotPe},
+      {"empty file", [](Bytes& b) { b.clear(); }, PeVersionStatus::kNotExecutable},
+      {"text file", [](Bytes& b) { b.assign(100, 'x'); }, PeVersionStatus::kNotExecutable},
       {"MZ alone", [](Bytes& b) { b.resize(2); }, PeVersionStatus::kNotPe},
       {"PE offset past the end", [](Bytes& b) { Put32(b, 0x3C, 0xFFFFFFF0u); }, PeVersionStatus::kNotPe},
       {"no PE signature", [&](Bytes& b) { b[img.PeOffset + 1] = 'X'; }, PeVersionStatus::kNotPe},
-      {"unknown optional header", [&](Bytes& b) { Put16(b, img.OptionalOffset, 0x107); }, PeVersionStatus::kNotPe},
+      {"unknown optional header", [&](Bytes& b) { Put16(b, img.OptionalOffset, 0x107); }, PeVersionStatus::kBadPe},
       {"optional header too short for directories", [&](Bytes& b) { Put16(b, coff + 16, 100); }, PeVersionStatus::kNoResource},
       {"only two data directories", [&](Bytes& b) { Put32(b, img.ResourceDirectoryEntry - 20, 2); }, PeVersionStatus::kNoResource},
       {"no resource directory", [&](Bytes& b) { Put32(b, img.ResourceDirectoryEntry, 0); }, PeVersionStatus::kNoResource},
-      {"section table past the end", [&](Bytes& b) { Put16(b, coff + 2, 0xFFFF); }, PeVersionStatus::kNotPe},
+      {"section table past the end", [&](Bytes& b) { Put16(b, coff + 2, 0xFFFF); }, PeVersionStatus::kBadPe},
       {"resources outside every section", [&](Bytes& b) { Put32(b, img.ResourceDirectoryEntry, 0x90000); }, PeVersionStatus::kBadResource},
       {"section data past the end", [&](Bytes& b) { Put32(b, section + 20, 0x7FFFFFF0u); }, PeVersionStatus::kBadResource},
       {"no RT_VERSION", [&](Bytes& b) { Put32(b, img.ResourceStart + 16, 3); }, PeVersionStatus::kNoResource},
       {"huge entry counts", [&](Bytes& b) { Put16(b, img.ResourceStart + 12, 0xFFFF); Put16(b, img.ResourceStart + 14, 0xFFFF); }, PeVersionStatus::kBadResource},
       {"type entry is data", [&](Bytes& b) { Put32(b, img.ResourceStart + 20, 72); }, PeVersionStatus::kBadResource},
       {"name directory points at the root", [&](Bytes& b) { Put32(b, img.NameDirectory + 20, 0x80000000u); }, PeVersionStatus::kBadResource},
-      {"root points at itself", [&](Bytes& b) { Put32(b, img.ResourceStart + 20, 0x80000000u); }, PeVersionStatus::kBadResource},
+      {"root points at itself", [&](Bytes& b) { Put32(b, img.ResourceStart + 20, 0x80000000u); }, PeVersionStatus::kNoResource},
       {"directory offset past the section", [&](Bytes& b) { Put32(b, img.ResourceStart + 20, 0xFFFFFFF0u); }, PeVersionStatus::kBadResource},
+      {"version resource not named 1", [&](Bytes& b) { Put32(b, img.NameDirectory + 16, 2); }, PeVersionStatus::kNoResource},
       {"empty name directory", [&](Bytes& b) { Put16(b, img.NameDirectory + 14, 0); }, PeVersionStatus::kNoResource},
       {"language entry is a directory", [&](Bytes& b) { Put32(b, img.LanguageDirectory + 20, 0x80000000u | 48); }, PeVersionStatus::kBadResource},
       {"data entry past the section", [&](Bytes& b) { Put32(b, img.LanguageDirectory + 20, 0x7FFFFFF0u); }, PeVersionStatus::kBadResource},
@@ -181,18 +187,22 @@ TEST(ReadPeVersionResource, BrokenFilesGiveAFailureStatus) {
   }
 }
 
+// A cut that leaves the resource whole (only section padding is missing)
+// still reads; every shorter one fails cleanly.
 TEST(ReadPeVersionResource, EveryTruncationFailsCleanly) {
   const Bytes resource = pe_fixture::VersionResource(pe_fixture::TwoTranslations());
   const pe_fixture::PeImage img = pe_fixture::BuildPe(resource, false);
   const std::size_t dataEnd = img.VersionData + resource.size();
-  for (std::size_t length = 0; length < img.Data.size(); ++length) {
+  for (std::size_t length = 0; length <= img.Data.size(); ++length) {
     const Bytes cut(img.Data.begin(), img.Data.begin() + static_cast<long>(length));
     Bytes block;
     const PeVersionStatus status = Read(cut, block);
     if (length < dataEnd) {
       EXPECT_NE(status, PeVersionStatus::kFound) << length;
+      EXPECT_TRUE(block.empty()) << length;
     } else {
-      EXPECT_EQ(status, PeVersionStatus::kFound) << length;  // only section padding is missing
+      EXPECT_EQ(status, PeVersionStatus::kFound) << length;
+      EXPECT_EQ(block, resource) << length;
     }
   }
 }

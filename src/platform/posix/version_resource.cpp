@@ -16,7 +16,9 @@ VersionLoadResult VersionResource::Load(const std::string& fileName) {
   switch (ReadPeVersionResource(file, data_)) {
     case PeVersionStatus::kFound: return VersionLoadResult::kLoaded;
     case PeVersionStatus::kBadResource: return VersionLoadResult::kReadFailed;
+    case PeVersionStatus::kNotExecutable:
     case PeVersionStatus::kNotPe:
+    case PeVersionStatus::kBadPe:
     case PeVersionStatus::kNoResource: break;
   }
   return VersionLoadResult::kNoResource;

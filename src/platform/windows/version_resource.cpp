@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/pe_version_reader.h"
 #include "platform/windows/wide_string.h"
 
 namespace platform {
@@ -35,6 +36,23 @@ bool Query(const std::vector<std::uint8_t>& data, const std::string& subBlock,
 
 VersionLoadResult VersionResource::Load(const std::string& fileName) {
   data_.clear();
+  // The system's version API follows a file's headers and resource tree
+  // without checking them against the file (Wine reads wherever a damaged
+  // entry or section points, and dies of it), so our own reader looks first:
+  // only a file whose version resource it found sound goes to the system.
+  // Other executable formats (NE, LE) get no block, as on Linux.
+  {
+    FileByteSource file(fileName);
+    std::vector<std::uint8_t> block;
+    switch (file.IsOpen() ? ReadPeVersionResource(file, block) : PeVersionStatus::kNotExecutable) {
+      case PeVersionStatus::kFound: break;
+      case PeVersionStatus::kBadResource: return VersionLoadResult::kReadFailed;
+      case PeVersionStatus::kNotExecutable:
+      case PeVersionStatus::kNotPe:
+      case PeVersionStatus::kBadPe:
+      case PeVersionStatus::kNoResource: return VersionLoadResult::kNoResource;
+    }
+  }
   const std::wstring name = win::ToWide(fileName);
   DWORD handle = 0;
   const DWORD size = GetFileVersionInfoSizeW(name.c_str(), &handle);
