@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "search/file_info.h"
+#include "support/quick_sort.h"
 
 void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr) {
   const std::vector<std::string> names = Names.ToArray();
@@ -78,45 +79,13 @@ void SwapFileInfo(TFileInfoArray& Arr, std::size_t I, std::size_t J) {
 }
 
 void SortFileInfoArray(TFileInfoArray& Arr, TSortBy SortBy, bool Ascending) {
-  if (Arr.size() < 2) return;
-  using Index = std::ptrdiff_t;
-  auto cmp = [&](Index a, Index b) {
-    return CompareFileInfo(Arr[static_cast<std::size_t>(a)], Arr[static_cast<std::size_t>(b)],
-                           SortBy, Ascending);
-  };
-  // The ranges left to sort. They never overlap, so the order in which they
-  // are taken does not change the outcome; an explicit stack keeps a bad
-  // split from exhausting the call stack on a large array.
-  std::vector<std::pair<Index, Index>> ranges;
-  ranges.emplace_back(0, static_cast<Index>(Arr.size()) - 1);
-  while (!ranges.empty()) {
-    auto [L, R] = ranges.back();
-    ranges.pop_back();
-    Index I = 0;
-    do {
-      I = L;
-      Index J = R;
-      Index P = (L + R) / 2;
-      do {
-        // The bounds only matter for a comparison that is not consistent;
-        // the pivot entry stops both scans otherwise.
-        while (I < R && cmp(I, P) < 0) ++I;
-        while (J > L && cmp(J, P) > 0) --J;
-        if (I <= J) {
-          if (I != J) SwapFileInfo(Arr, static_cast<std::size_t>(I), static_cast<std::size_t>(J));
-          // The pivot index follows the pivot entry.
-          if (P == I)
-            P = J;
-          else if (P == J)
-            P = I;
-          ++I;
-          --J;
-        }
-      } while (I <= J);
-      if (L < J) ranges.emplace_back(L, J);
-      L = I;
-    } while (I < R);
-  }
+  auto at = [&](std::int64_t k) -> TFileExtInfo& { return Arr[static_cast<std::size_t>(k)]; };
+  QuickSortPositions(
+      static_cast<std::int64_t>(Arr.size()),
+      [&](std::int64_t a, std::int64_t b) { return CompareFileInfo(at(a), at(b), SortBy, Ascending); },
+      [&](std::int64_t a, std::int64_t b) {
+        SwapFileInfo(Arr, static_cast<std::size_t>(a), static_cast<std::size_t>(b));
+      });
 }
 
 std::int64_t FirstShownPosition(std::size_t Count, TLimitMode LimitMode, std::int32_t LimitCount) {

@@ -9,6 +9,7 @@
 #include "platform/collation.h"
 #include "search/utf8.h"
 #include "support/exception.h"
+#include "support/quick_sort.h"
 
 namespace {
 
@@ -139,45 +140,6 @@ class CaseSensitiveCompare {
     return a;
   }
 };
-
-// The quicksort of the list, over positions 0..n-1 of an array seen through
-// less(i, j) = C(A[i], A[j]) and swap(i, j). The pivot is followed by position
-// so that the order of equal texts is exactly this algorithm's. Sub-ranges are
-// kept on an explicit stack instead of the call stack: they are disjoint, so
-// the order in which they are done does not change the result, and a
-// degenerate input cannot exhaust the stack.
-template <typename Compare, typename Swap>
-void QuickSort(std::int32_t count, Compare compare, Swap swap) {
-  if (count < 2) return;
-  std::vector<std::pair<std::int32_t, std::int32_t>> pending{{0, count - 1}};
-  while (!pending.empty()) {
-    auto [l, r] = pending.back();
-    pending.pop_back();
-    std::int32_t i = 0;
-    do {
-      i = l;
-      std::int32_t j = r;
-      std::int32_t p = l + (r - l) / 2;
-      do {
-        // The pivot stops both scans; the bounds only matter for a
-        // comparison that is not an order.
-        while (i < r && compare(i, p) < 0) ++i;
-        while (j > l && compare(j, p) > 0) --j;
-        if (i <= j) {
-          if (i != j) swap(i, j);
-          if (p == i)
-            p = j;
-          else if (p == j)
-            p = i;
-          ++i;
-          --j;
-        }
-      } while (i <= j);
-      if (l < j) pending.emplace_back(l, j);
-      l = i;
-    } while (i < r);
-  }
-}
 
 }  // namespace
 
@@ -409,7 +371,7 @@ void TVXStrList::Sort(bool CaseSensitive, std::int32_t Direction) {
   // sorted texts, without copying texts or computing their hashes again.
   if (CaseSensitive) {
     CaseSensitiveCompare compare;
-    QuickSort(
+    QuickSortPositions(
         n,
         [&](std::int32_t i, std::int32_t j) {
           return sign * compare(items[static_cast<std::size_t>(i)]->Str, items[static_cast<std::size_t>(j)]->Str);
@@ -432,7 +394,7 @@ void TVXStrList::Sort(bool CaseSensitive, std::int32_t Direction) {
     };
     std::vector<Entry> entries(items.size());
     for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = {keys.Head(i), i};
-    QuickSort(
+    QuickSortPositions(
         n,
         [&](std::int32_t i, std::int32_t j) {
           const Entry& a = entries[static_cast<std::size_t>(i)];
