@@ -7,14 +7,14 @@
 #include "support/quick_sort.h"
 
 void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr) {
-  const std::vector<std::string> names = Names.ToArray();
-  Arr.reserve(Arr.size() + names.size());
+  Arr.reserve(Arr.size() + static_cast<std::size_t>(Names.Count()));
   // The records need no name parts; files of one directory share its handle.
   TFileInfoReader reader;
-  for (const std::string& name : names) {
+  TFileInfoRec info;
+  for (std::int32_t i = 0; i < Names.Count(); ++i) {
     TFileExtInfo entry;
-    entry.FileName = name;
-    TFileInfoRec info;
+    entry.FileName = Names.GetItems(i);  // in order: each step is one link
+    const std::string& name = entry.FileName;
     if (reader.Read(name, info)) {
       entry.Size = info.Size;
       entry.CreationTime = info.CreationTime;

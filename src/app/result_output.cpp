@@ -56,10 +56,9 @@ TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
     ++totals.FileCount;
     if (info.Size >= 0) totals.TotalSize += info.Size;
     bool error = false;
-    const std::string line = GetFileInfoStr(info, static_cast<std::int32_t>(totals.FileCount),
-                                            SizeWidth, display, Logger, error);
     parser.ClearSegments();
-    parser.Text = line;
+    parser.Text = GetFileInfoStr(info, static_cast<std::int32_t>(totals.FileCount), SizeWidth,
+                                 display, Logger, error);
     parser.SetDefaultColors(error ? ErrorColors : TypeColors(info.FileName, Params));
     parser.Parse();
     parser.WriteSegments();
