@@ -141,7 +141,62 @@ std::size_t ChooseLanguage(const std::vector<std::uint8_t>& entries) {
 
 }  // namespace
 
+namespace {
+
+// The reader asks for many small pieces that lie close together (headers at
+// the start, directories and data at the start of the resource section);
+// this keeps two windows of the file so that most pieces cost no system call.
+class WindowedSource : public ByteSource {
+ public:
+  explicit WindowedSource(ByteSource& file) : file_(file) {}
+  std::uint64_t Size() const override { return file_.Size(); }
+
+  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override {
+    if (offset > Size() || count > Size() - offset) return false;
+    for (const Window& w : windows_) {
+      if (w.size > 0 && offset >= w.start && offset - w.start <= w.size &&
+          count <= w.size - (offset - w.start)) {
+        if (count > 0) std::memcpy(buffer, w.data + (offset - w.start), count);
+        return true;
+      }
+    }
+    if (count > kWindowSize) return file_.ReadAt(offset, buffer, count);
+    Window& w = windows_[next_];
+    next_ = 1 - next_;
+    w.start = offset;
+    w.size = static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, Size() - offset));
+    if (!file_.ReadAt(offset, w.data, w.size)) {
+      w.size = 0;
+      return false;
+    }
+    if (count > 0) std::memcpy(buffer, w.data, count);
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kWindowSize = 4096;
+  struct Window {
+    std::uint64_t start = 0;
+    std::size_t size = 0;  // bytes of data that hold file content
+    std::uint8_t data[kWindowSize];
+  };
+  ByteSource& file_;
+  Window windows_[2];
+  int next_ = 0;
+};
+
+PeVersionStatus ReadFromWindows(ByteSource& file, std::vector<std::uint8_t>& block);
+
+}  // namespace
+
 PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t>& block) {
+  WindowedSource windows(file);
+  return ReadFromWindows(windows, block);
+}
+
+namespace {
+
+PeVersionStatus ReadFromWindows(ByteSource& file, std::vector<std::uint8_t>& block) {
   block.clear();
 
   std::uint8_t dos[64];
@@ -247,6 +302,8 @@ PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t
   return PeVersionStatus::kFound;
 }
 
+}  // namespace
+
 namespace {
 
 constexpr std::size_t kNodeHeaderSize = 6;  // wLength, wValueLength, wType
@@ -265,6 +322,21 @@ struct Node {
   std::uint16_t Type;
 };
 
+// Fills Node for the node at Start that ends at End and whose key's
+// terminating zero, inside the node, is at KeyEnd.
+void FinishNode(std::span<const std::uint8_t> block, std::size_t start, std::size_t end,
+                std::size_t keyEnd, Node& node) {
+  node.Start = start;
+  node.End = end;
+  node.ValueLength = Le16(block.data() + start + 2);
+  node.Type = Le16(block.data() + start + 4);
+  node.KeyStart = start + kNodeHeaderSize;
+  node.KeyEnd = keyEnd;
+  node.ValueStart = std::min(Align4(keyEnd + 2), end);
+  const std::size_t valueBytes = node.Type != 0 ? std::size_t{node.ValueLength} * 2 : node.ValueLength;
+  node.ChildrenStart = std::min(Align4(node.ValueStart + valueBytes), end);
+}
+
 // The node at Start inside [Start, Limit); false when its header or key do
 // not fit. A node that claims more than its parent holds ends with the parent,
 // as the system's version API reads it.
@@ -273,18 +345,11 @@ bool ParseNode(std::span<const std::uint8_t> block, std::size_t start, std::size
   if (start > limit || limit - start < kNodeHeaderSize) return false;
   const std::uint16_t length = Le16(block.data() + start);
   if (length < kNodeHeaderSize) return false;
-  node.Start = start;
-  node.End = start + std::min<std::size_t>(length, limit - start);
-  node.ValueLength = Le16(block.data() + start + 2);
-  node.Type = Le16(block.data() + start + 4);
-  node.KeyStart = start + kNodeHeaderSize;
-  std::size_t p = node.KeyStart;
-  while (p + 2 <= node.End && Le16(block.data() + p) != 0) p += 2;
-  if (p + 2 > node.End) return false;
-  node.KeyEnd = p;
-  node.ValueStart = std::min(Align4(p + 2), node.End);
-  const std::size_t valueBytes = node.Type != 0 ? std::size_t{node.ValueLength} * 2 : node.ValueLength;
-  node.ChildrenStart = std::min(Align4(node.ValueStart + valueBytes), node.End);
+  const std::size_t end = start + std::min<std::size_t>(length, limit - start);
+  std::size_t p = start + kNodeHeaderSize;
+  while (p + 2 <= end && Le16(block.data() + p) != 0) p += 2;
+  if (p + 2 > end) return false;
+  FinishNode(block, start, end, p, node);
   return true;
 }
 
@@ -299,12 +364,43 @@ bool KeyEquals(std::span<const std::uint8_t> block, const Node& node, std::strin
   return true;
 }
 
+bool IsAscii(std::string_view name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// Whether the key that starts at KeyStart, inside a node ending at End, is
+// the ASCII text Name, letter case aside; compared in place, since most
+// siblings differ in their first letters.
+bool AsciiKeyAt(std::span<const std::uint8_t> block, std::size_t keyStart, std::size_t end,
+                std::string_view name) {
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    const std::size_t at = keyStart + 2 * i;
+    if (at + 2 > end) return false;
+    const std::uint16_t u = Le16(block.data() + at);
+    if (i == name.size()) return u == 0;
+    if (u >= 0x80 || AsciiLower(static_cast<char>(u)) != AsciiLower(name[i])) return false;
+  }
+  return false;
+}
+
 bool FindChild(std::span<const std::uint8_t> block, const Node& parent, std::string_view name,
                Node& child) {
+  const bool ascii = IsAscii(name);
   // Every node is at least six bytes long, so the walk always moves on.
-  for (std::size_t p = parent.ChildrenStart; p < parent.End; p = Align4(child.End)) {
-    if (!ParseNode(block, p, parent.End, child)) return false;
-    if (KeyEquals(block, child, name)) return true;
+  for (std::size_t p = parent.ChildrenStart; p < parent.End;) {
+    if (parent.End - p < kNodeHeaderSize) return false;
+    const std::uint16_t length = Le16(block.data() + p);
+    if (length < kNodeHeaderSize) return false;
+    const std::size_t end = p + std::min<std::size_t>(length, parent.End - p);
+    if (ascii) {
+      if (AsciiKeyAt(block, p + kNodeHeaderSize, end, name)) {
+        FinishNode(block, p, end, p + kNodeHeaderSize + 2 * name.size(), child);
+        return true;
+      }
+    } else if (ParseNode(block, p, parent.End, child) && KeyEquals(block, child, name)) {
+      return true;
+    }
+    p = Align4(end);
   }
   return false;
 }
@@ -339,7 +435,10 @@ bool IsVersionBlock(std::span<const std::uint8_t> block) {
 bool FindVersionValue(std::span<const std::uint8_t> block, std::string_view subBlock,
                       VersionValue& value) {
   Node node;
-  if (!IsVersionBlock(block) || !ParseNode(block, 0, block.size(), node)) return false;
+  if (block.size() < kNodeHeaderSize || Le16(block.data()) > block.size() ||
+      !ParseNode(block, 0, block.size(), node)) {
+    return false;  // as IsVersionBlock
+  }
   while (!subBlock.empty()) {
     const std::size_t slash = subBlock.find('\\');
     const std::string_view name = subBlock.substr(0, slash);

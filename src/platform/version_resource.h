@@ -29,7 +29,8 @@ static_assert(sizeof(FixedFileInfo) == 52);
 
 enum class VersionLoadResult : std::int32_t {
   kLoaded,
-  kNoResource,   // no readable version resource: no such file, not a PE file, no RT_VERSION...
+  kCannotOpen,   // the file could not be opened for reading (it may not exist)
+  kNoResource,   // no version resource: not a PE file, no RT_VERSION...
   kReadFailed,   // the resource was located but could not be read
 };
 

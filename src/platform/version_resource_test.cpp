@@ -92,12 +92,12 @@ TEST(VersionResource, FilesWithoutAResource) {
   cut.resize(300);
   const TempFile truncated("cut.dll", cut);
   platform::VersionResource resource;
-  EXPECT_EQ(resource.Load(text.Dir() + "/missing.dll"), VersionLoadResult::kNoResource);
+  EXPECT_EQ(resource.Load(text.Dir() + "/missing.dll"), VersionLoadResult::kCannotOpen);
   EXPECT_EQ(resource.Load(text.Path()), VersionLoadResult::kNoResource);
   EXPECT_EQ(resource.Load(empty.Path()), VersionLoadResult::kNoResource);
   EXPECT_EQ(resource.Load(bare.Path()), VersionLoadResult::kNoResource);
   EXPECT_NE(resource.Load(truncated.Path()), VersionLoadResult::kLoaded);
-  EXPECT_EQ(resource.Load(text.Dir()), VersionLoadResult::kNoResource);  // a directory
+  EXPECT_NE(resource.Load(text.Dir()), VersionLoadResult::kLoaded);  // a directory
   std::string value;
   EXPECT_FALSE(resource.QueryText("\\StringFileInfo\\040904b0\\ProductName", value));
   platform::FixedFileInfo fixed{};

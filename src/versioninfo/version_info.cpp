@@ -45,13 +45,15 @@ TVIStringInfoItem TVXVersionInfo::GetItem(std::int32_t index) const {
 }
 
 void TVXVersionInfo::Read() {
-  if (platform::GetFileAttrs(FileName) == -1) {
-    ErrorCode = kErrorFileMissing;
-    return;
-  }
+  // Whether the file exists is asked only when it could not be opened: the
+  // outcome is the same, and a file listed with -vi is not looked up once
+  // more just to learn that it is there.
   platform::VersionResource resource;
   switch (resource.Load(FileName)) {
     case platform::VersionLoadResult::kLoaded: break;
+    case platform::VersionLoadResult::kCannotOpen:
+      ErrorCode = platform::GetFileAttrs(FileName) == -1 ? kErrorFileMissing : kErrorNoResource;
+      return;
     case platform::VersionLoadResult::kNoResource: ErrorCode = kErrorNoResource; return;
     case platform::VersionLoadResult::kReadFailed: ErrorCode = kErrorReadFailed; return;
   }
@@ -95,9 +97,10 @@ void TVXVersionInfo::Read() {
         &item.ProductName,      &item.ProductVersion, &item.FileVersion,    &item.FileDescription,
         &item.OriginalFileName, &item.InternalName,   &item.CompanyName,    &item.LegalCopyright,
         &item.LegalTrademarks,  &item.PrivateBuild,   &item.SpecialBuild,   &item.Comments};
+    std::string path;
     for (std::size_t i = 0; i < 12; ++i) {
-      std::string value;
-      if (resource.QueryText(prefix + "\\" + kStringNames[i], value)) *fields[i] = value;
+      path.assign(prefix).append("\\").append(kStringNames[i]);
+      resource.QueryText(path, *fields[i]);  // a missing entry leaves the field empty
     }
 
     Items.push_back(std::move(item));

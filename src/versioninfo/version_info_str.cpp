@@ -1,5 +1,6 @@
 #include "versioninfo/version_info_str.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "versioninfo/version_info.h"
@@ -69,6 +70,10 @@ std::string GetVersionInfoStr(const std::string& fileName) {
 }
 
 std::string RepairSignBytes(const std::string& block) {
+  const bool anySign = std::any_of(block.begin(), block.end(), [](char c) {
+    return c == static_cast<char>(0xAE) || c == static_cast<char>(0xA9);
+  });
+  if (!anySign) return block;
   std::string out;
   out.reserve(block.size());
   for (std::size_t at = 0; at < block.size();) {

@@ -107,6 +107,9 @@ TEST(TVXVersionInfo, ErrorCodesNameTheStepThatFailed) {
   const TVXVersionInfo missing(any.Dir() + "/not-there.dll");
   EXPECT_FALSE(missing.Valid);
   EXPECT_EQ(missing.ErrorCode, 10);
+  const TVXVersionInfo directory(any.Dir());  // exists, but holds no resource
+  EXPECT_FALSE(directory.Valid);
+  EXPECT_EQ(directory.ErrorCode, 11);
 }
 
 TEST(TVXVersionInfo, WithoutFixedPartStillYieldsEntries) {

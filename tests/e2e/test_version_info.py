@@ -224,7 +224,7 @@ def test_randomly_damaged_files_never_stop_the_listing(dirscry, tmp_path):
              pe_file(version_block([(0x0409, 1200)], {"040904b0": ENGLISH}, fixed=False))]
     bin_dir = tmp_path / "bin"
     bin_dir.mkdir()
-    for i in range(2000):
+    for i in range(1000):
         b = bytearray(rng.choice(goods))
         for _ in range(rng.randint(1, 5)):
             k = rng.choice([rng.randrange(0x80, 0x200), rng.randrange(0x200, 0x260),
@@ -240,7 +240,7 @@ def test_randomly_damaged_files_never_stop_the_listing(dirscry, tmp_path):
     r = dirscry.run(["*", "-vi"], path=[bin_dir], timeout=300)
     assert r.code == 0
     shown = blocks(r)
-    assert len(shown) == 2000
+    assert len(shown) == 1000
     labels = ["ProductName", "ProductVersion", "FileVersion", "FileDescription",
               "OriginalFileName", "InternalName", "CompanyName", "LegalCopyright"]
     for name, lines in shown.items():

@@ -43,8 +43,9 @@ VersionLoadResult VersionResource::Load(const std::string& fileName) {
   // Other executable formats (NE, LE) get no block, as on Linux.
   {
     FileByteSource file(fileName);
+    if (!file.IsOpen()) return VersionLoadResult::kCannotOpen;
     std::vector<std::uint8_t> block;
-    switch (file.IsOpen() ? ReadPeVersionResource(file, block) : PeVersionStatus::kNotExecutable) {
+    switch (ReadPeVersionResource(file, block)) {
       case PeVersionStatus::kFound: break;
       case PeVersionStatus::kBadResource: return VersionLoadResult::kReadFailed;
       case PeVersionStatus::kNotExecutable:
