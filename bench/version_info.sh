@@ -24,6 +24,6 @@ if [ ! -f "$root/.complete-$count" ]; then
 fi
 echo "$(find "$root" -name '*.dll' | wc -l) DLLs in $root," \
      "$(env PATH="$root" "$bin" '*.dll' -vi | grep -c '^       ProductName: ') with a version block"
-hyperfine -N --warmup 3 --min-runs 20 --style basic \
+hyperfine -N --warmup 5 --min-runs 50 --style basic \
   -n "dirscry '*.dll'" "env PATH=$root $bin *.dll" \
   -n "dirscry '*.dll' -vi" "env PATH=$root $bin *.dll -vi"

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/pe_version_reader.h"
@@ -27,13 +29,19 @@ void QueryLikeTheProgram(std::span<const std::uint8_t> block) {
     const std::uint8_t* p = block.data() + value.Offset + at;
     char key[16];
     std::snprintf(key, sizeof key, "%02x%02x%02x%02x", p[1], p[0], p[3], p[2]);
-    for (const char* name : kNames) {
+    const std::string table = std::string("\\StringFileInfo\\") + key;
+    std::string texts[std::size(kNames)];
+    std::string* pointers[std::size(kNames)];
+    std::string_view names[std::size(kNames)];
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
       platform::VersionValue text;
-      const std::string path = std::string("\\StringFileInfo\\") + key + "\\" + name;
-      if (platform::FindVersionValue(block, path, text)) {
+      if (platform::FindVersionValue(block, table + "\\" + kNames[i], text)) {
         (void)platform::VersionValueText(block, text);
       }
+      pointers[i] = &texts[i];
+      names[i] = kNames[i];
     }
+    platform::BlockQueryTexts(block, table, names, pointers);
   }
 }
 

@@ -432,9 +432,9 @@ bool IsVersionBlock(std::span<const std::uint8_t> block) {
          ParseNode(block, 0, block.size(), root);
 }
 
-bool FindVersionValue(std::span<const std::uint8_t> block, std::string_view subBlock,
-                      VersionValue& value) {
-  Node node;
+namespace {
+
+bool FindNode(std::span<const std::uint8_t> block, std::string_view subBlock, Node& node) {
   if (block.size() < kNodeHeaderSize || Le16(block.data()) > block.size() ||
       !ParseNode(block, 0, block.size(), node)) {
     return false;  // as IsVersionBlock
@@ -448,10 +448,25 @@ bool FindVersionValue(std::span<const std::uint8_t> block, std::string_view subB
     if (!FindChild(block, node, name, child)) return false;
     node = child;
   }
+  return true;
+}
+
+VersionValue ValueOf(const Node& node) {
+  VersionValue value;
   value.Offset = node.ValueStart;
   value.Available = node.End - node.ValueStart;
   value.Length = node.ValueLength;
   value.Type = node.Type;
+  return value;
+}
+
+}  // namespace
+
+bool FindVersionValue(std::span<const std::uint8_t> block, std::string_view subBlock,
+                      VersionValue& value) {
+  Node node;
+  if (!FindNode(block, subBlock, node)) return false;
+  value = ValueOf(node);
   return true;
 }
 
@@ -494,11 +509,26 @@ bool BlockQueryText(std::span<const std::uint8_t> block, std::string_view subBlo
   return true;
 }
 
+void BlockQueryTexts(std::span<const std::uint8_t> block, std::string_view table,
+                     std::span<const std::string_view> names, std::span<std::string* const> texts) {
+  Node parent;
+  if (!FindNode(block, table, parent)) return;
+  for (std::size_t i = 0; i < names.size() && i < texts.size(); ++i) {
+    Node child;
+    if (FindChild(block, parent, names[i], child)) *texts[i] = VersionValueText(block, ValueOf(child));
+  }
+}
+
 std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes) {
-  std::string out;
-  out.reserve(bytes.size() / 2);
   const std::size_t units = bytes.size() / 2;
-  for (std::size_t i = 0; i < units; ++i) {
+  std::string out(units, '\0');
+  std::size_t ascii = 0;  // the usual text is ASCII: one byte per unit
+  while (ascii < units && bytes[2 * ascii + 1] == 0 && bytes[2 * ascii] < 0x80) {
+    out[ascii] = static_cast<char>(bytes[2 * ascii]);
+    ++ascii;
+  }
+  out.resize(ascii);
+  for (std::size_t i = ascii; i < units; ++i) {
     const std::uint32_t u = Le16(bytes.data() + 2 * i);
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
       const std::uint32_t low = Le16(bytes.data() + 2 * (i + 1));

@@ -100,6 +100,13 @@ bool BlockQueryBinary(std::span<const std::uint8_t> block, std::string_view subB
 bool BlockQueryText(std::span<const std::uint8_t> block, std::string_view subBlock,
                     std::string& text);
 
+// The texts of several entries of one string table ("\StringFileInfo\040904b0"):
+// Texts[i] takes the text of Names[i] and is left alone when there is none.
+// The same answers as BlockQueryText of Table + "\" + Names[i], the table
+// looked up once.
+void BlockQueryTexts(std::span<const std::uint8_t> block, std::string_view table,
+                     std::span<const std::string_view> names, std::span<std::string* const> texts);
+
 // UTF-16LE code units to UTF-8, unpaired surrogates as U+FFFD.
 std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes);
 

@@ -71,6 +71,22 @@ TEST(VersionQuery, MatchesKeysWithoutRegardToCaseAndSkipsEmptyComponents) {
   for (const auto& c : cases) EXPECT_EQ(Text(block, c.path), c.expected) << c.path;
 }
 
+TEST(VersionQuery, TextsOfOneTableAnswerAsSingleQueries) {
+  const Bytes block = pe_fixture::VersionResource(pe_fixture::TwoTranslations());
+  const std::string_view names[] = {"ProductName", "originalfilename", "Comments", "FileVersion"};
+  for (const char* table : {"\\StringFileInfo\\040904b0", "\\StringFileInfo\\041504E2",
+                            "\\StringFileInfo\\00000000", "\\VarFileInfo"}) {
+    std::string texts[4] = {"-", "-", "-", "-"};
+    std::string* const out[4] = {&texts[0], &texts[1], &texts[2], &texts[3]};
+    platform::BlockQueryTexts(block, table, names, out);
+    for (int i = 0; i < 4; ++i) {
+      std::string one = "-";
+      platform::BlockQueryText(block, std::string(table) + "\\" + std::string(names[i]), one);
+      EXPECT_EQ(texts[i], one) << table << " " << names[i];
+    }
+  }
+}
+
 TEST(VersionQuery, TextStopsAtItsLengthOrItsZero) {
   pe_fixture::Node root{u"VS_VERSION_INFO", 0, {}, -1, {}};
   pe_fixture::Node table{u"040904b0", 1, {}, -1, {}};

@@ -4,7 +4,9 @@
 // our own reader of the PE resource section (platform/pe_version_reader.h).
 // Text comes back as UTF-8, converted from the resource's UTF-16.
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -46,6 +48,10 @@ class VersionResource {
   // A text value such as "\StringFileInfo\040904b0\CompanyName", up to its
   // terminating zero, as UTF-8.
   bool QueryText(const std::string& subBlock, std::string& text) const;
+  // QueryText of Table + "\" + Names[i] into Texts[i] for each i; a text
+  // whose query fails is left as it is.
+  void QueryTexts(const std::string& table, std::span<const std::string_view> names,
+                  std::span<std::string* const> texts) const;
 
  private:
   std::vector<std::uint8_t> data_;

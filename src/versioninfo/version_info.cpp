@@ -80,7 +80,7 @@ void TVXVersionInfo::Read() {
     return;
   }
 
-  static const char* const kStringNames[12] = {
+  static constexpr std::string_view kStringNames[12] = {
       "ProductName",  "ProductVersion", "FileVersion",     "FileDescription",
       "OriginalFileName", "InternalName", "CompanyName",   "LegalCopyright",
       "LegalTrademarks",  "PrivateBuild", "SpecialBuild",  "Comments"};
@@ -97,11 +97,7 @@ void TVXVersionInfo::Read() {
         &item.ProductName,      &item.ProductVersion, &item.FileVersion,    &item.FileDescription,
         &item.OriginalFileName, &item.InternalName,   &item.CompanyName,    &item.LegalCopyright,
         &item.LegalTrademarks,  &item.PrivateBuild,   &item.SpecialBuild,   &item.Comments};
-    std::string path;
-    for (std::size_t i = 0; i < 12; ++i) {
-      path.assign(prefix).append("\\").append(kStringNames[i]);
-      resource.QueryText(path, *fields[i]);  // a missing entry leaves the field empty
-    }
+    resource.QueryTexts(prefix, kStringNames, fields);  // a missing entry leaves its field empty
 
     Items.push_back(std::move(item));
     if (Items.back().Language == kLanguageEnglishUs) EnglishItemIndex = Count() - 1;
@@ -115,6 +111,7 @@ std::string TVXVersionInfo::InfoText(const TVIStringInfoItem& item, bool showTra
                                      bool showLanguage, const std::string& indent) const {
   static const char kCrLf[] = "\r\n";
   std::string text;
+  text.reserve(512);
   const auto line = [&](const char* label, const std::string& value) {
     text += indent;
     text += label;

@@ -1,6 +1,5 @@
 #include "versioninfo/version_info_str.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "versioninfo/version_info.h"
@@ -66,14 +65,13 @@ std::string GetVersionInfoStr(const std::string& fileName) {
   const TVXVersionInfo info(fileName);
   if (!info.Valid || info.Count() == 0) return {};
   const std::int32_t index = info.EnglishItemIndex >= 0 ? info.EnglishItemIndex : 0;
-  return info.InfoText(info.GetItem(index), false, false, "       ");
+  return info.InfoText(info.Items[static_cast<std::size_t>(index)], false, false, "       ");
 }
 
 std::string RepairSignBytes(const std::string& block) {
-  const bool anySign = std::any_of(block.begin(), block.end(), [](char c) {
-    return c == static_cast<char>(0xAE) || c == static_cast<char>(0xA9);
-  });
-  if (!anySign) return block;
+  if (block.find('\xAE') == std::string::npos && block.find('\xA9') == std::string::npos) {
+    return block;
+  }
   std::string out;
   out.reserve(block.size());
   for (std::size_t at = 0; at < block.size();) {

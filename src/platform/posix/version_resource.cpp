@@ -100,6 +100,11 @@ bool VersionResource::QueryText(const std::string& subBlock, std::string& text) 
   return BlockQueryText(data_, subBlock, text);
 }
 
+void VersionResource::QueryTexts(const std::string& table, std::span<const std::string_view> names,
+                                 std::span<std::string* const> texts) const {
+  BlockQueryTexts(data_, table, names, texts);
+}
+
 namespace {
 
 std::string LanguageNameFromIcu(std::uint16_t languageId) {

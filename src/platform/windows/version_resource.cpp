@@ -100,6 +100,15 @@ bool VersionResource::QueryText(const std::string& subBlock, std::string& text) 
   return true;
 }
 
+void VersionResource::QueryTexts(const std::string& table, std::span<const std::string_view> names,
+                                 std::span<std::string* const> texts) const {
+  std::string path;
+  for (std::size_t i = 0; i < names.size() && i < texts.size(); ++i) {
+    path.assign(table).append("\\").append(names[i]);
+    QueryText(path, *texts[i]);
+  }
+}
+
 std::string LanguageName(std::uint16_t languageId) {
   // The wide form, so that a localized name keeps its letters whatever the
   // process's 8-bit code page is.
