@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "search/utf8.h"
+#include "support/strings.h"
 #include "versioninfo/version_info.h"
 
 const char* const VersionInfoExts[14] = {"EXE", "DLL", "BPL", "OCX", "TLB", "SYS", "CPL",
@@ -9,21 +11,8 @@ const char* const VersionInfoExts[14] = {"EXE", "DLL", "BPL", "OCX", "TLB", "SYS
 
 namespace {
 
-// The extension of FileName without its dot: the text after the last "." that
-// comes after the last "\", "/" or ":" and does not begin the name.
-std::string ExtensionOf(const std::string& fileName) {
-  const std::size_t at = fileName.find_last_of("\\/:.");
-  if (at == std::string::npos || fileName[at] != '.' || at == 0) return {};
-  if (fileName[at - 1] == '\\' || fileName[at - 1] == '/') return {};
-  return fileName.substr(at + 1);
-}
-
 bool HasVersionInfoExt(const std::string& fileName) {
-  std::string ext = ExtensionOf(fileName);
-  // The listed extensions are ASCII, so ASCII upper-casing decides the match.
-  for (char& c : ext) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  }
+  const std::string ext = Utf8ToUpper(GetFileExt(fileName, true));
   for (const char* known : VersionInfoExts) {
     if (ext == known) return true;
   }
