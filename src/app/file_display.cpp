@@ -5,6 +5,7 @@
 #include "app/date_time_format.h"
 #include "hash/file_digests.h"
 #include "search/file_info.h"
+#include "search/utf8.h"
 #include "support/strings.h"
 
 namespace {
@@ -32,11 +33,12 @@ std::string DigestColumn(bool ok, const std::string& hex, std::size_t digits, co
   return std::string(digits, '-') + std::string(separator);
 }
 
-bool HasExt(std::string_view fileName, std::string_view ext) {
-  return UpperTrim(GetFileExt(fileName, true)) == ext;
-}
-
 }  // namespace
+
+std::string UpperFileExt(std::string_view FileName) {
+  // Upper-cased only: a name's blanks and control characters are part of it.
+  return Utf8ToUpper(GetFileExt(FileName, true));
+}
 
 std::string GetDateTimeStr(TDateTime Value, std::string_view DateTimeSeparator,
                            std::string_view ListSeparator) {
@@ -114,8 +116,8 @@ std::string GetFileInfoStr(const TFileExtInfo& Info, std::int32_t Number, std::i
   return line + crc + md5 + sha1 + sha2 + name;
 }
 
-bool IsExeFile(std::string_view FileName) { return HasExt(FileName, "EXE"); }
-bool IsDllFile(std::string_view FileName) { return HasExt(FileName, "DLL"); }
-bool IsBatFile(std::string_view FileName) { return HasExt(FileName, "BAT"); }
-bool IsCmdFile(std::string_view FileName) { return HasExt(FileName, "CMD"); }
-bool IsBplFile(std::string_view FileName) { return HasExt(FileName, "BPL"); }
+bool IsExeFile(std::string_view FileName) { return UpperFileExt(FileName) == "EXE"; }
+bool IsDllFile(std::string_view FileName) { return UpperFileExt(FileName) == "DLL"; }
+bool IsBatFile(std::string_view FileName) { return UpperFileExt(FileName) == "BAT"; }
+bool IsCmdFile(std::string_view FileName) { return UpperFileExt(FileName) == "CMD"; }
+bool IsBplFile(std::string_view FileName) { return UpperFileExt(FileName) == "BPL"; }

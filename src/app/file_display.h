@@ -37,6 +37,9 @@ std::string GetFileInfoStr(const TFileExtInfo& Info, std::int32_t Number, std::i
 std::string GetDateTimeStr(TDateTime Value, std::string_view DateTimeSeparator,
                            std::string_view ListSeparator);
 
+// The extension without its dot, upper-cased (Utf8ToUpper).
+std::string UpperFileExt(std::string_view FileName);
+
 // The type tests by extension (letter case ignored).
 bool IsExeFile(std::string_view FileName);
 bool IsDllFile(std::string_view FileName);

@@ -135,4 +135,8 @@ TEST(FileTypes, ExtensionsIgnoreLetterCase) {
   EXPECT_FALSE(IsExeFile("C:\\dir.exe\\file"));
   EXPECT_FALSE(IsExeFile(".exe"));
   EXPECT_FALSE(IsDllFile("a.dll.txt"));
+  // Blanks and control characters belong to the extension; nothing trims them.
+  EXPECT_FALSE(IsExeFile("/bin/tool.exe "));
+  EXPECT_FALSE(IsBatFile("run.\tbat"));
+  EXPECT_FALSE(IsCmdFile("go. cmd"));
 }

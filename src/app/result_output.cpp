@@ -29,7 +29,7 @@ TDisplayParams DisplayParamsOf(const TAppParams& p) {
 
 // The colours of a line without errors: the first enabled type that matches.
 TConsoleColors TypeColors(const std::string& fileName, const TAppParams& p) {
-  const std::string ext = UpperTrim(GetFileExt(fileName, true));
+  const std::string ext = UpperFileExt(fileName);
   if (p.HighlightExe && ext == "EXE") return p.ExeColors;
   if (p.HighlightDll && ext == "DLL") return p.DllColors;
   if (p.HighlightBat && ext == "BAT") return p.BatColors;

@@ -44,6 +44,15 @@ def test_lines_are_coloured_by_file_type(dirscry, typed):
     }
 
 
+def test_a_blank_after_the_extension_makes_no_type(dirscry, tmp_path):
+    # Linux allows such names; the blank is part of the extension.
+    d = tmp_path / "bin"
+    for name in ("tool.exe ", "run.bat\t", "lib.dll"):
+        put(d / name, 3)
+    colours = line_colours(dirscry.run_tty(["*"], path=[d]).out)
+    assert colours == {"tool.exe ": {DEFAULT}, "run.bat\t": {DEFAULT}, "lib.dll": {CYAN}}
+
+
 @pytest.mark.parametrize("args, off", [
     (["-hn"], {"tool.exe", "lib.DLL", "run.bat", "run.cmd", "pkg.bpl"}),
     (["-he=0"], {"tool.exe"}),
