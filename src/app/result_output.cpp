@@ -90,7 +90,9 @@ void WriteSummary(const TShownTotals& Totals) {
 void WriteErrorList(const TVXSimpleLogger& Logger, TConsoleColors ErrorColors) {
   WriteColoredTextLn("Errors: " + FormatThousands(Logger.ErrorCount()), ErrorColors);
   std::int32_t number = 0;
-  for (std::int32_t i = 0; i < Logger.Count(); ++i) {
+  // Counted once: the count walks every entry.
+  const std::int32_t count = Logger.Count();
+  for (std::int32_t i = 0; i < count; ++i) {
     const TLogItem item = Logger.GetItem(i);
     if (!TVXSimpleLogger::IsError(item)) continue;
     ++number;
