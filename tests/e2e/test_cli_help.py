@@ -45,6 +45,53 @@ def test_help_layout(dirscry, tmp_path):
     assert "    --crc   Calculate CRC32 checksums of found files." in lines
     assert "       --home           Opens program home page in the default browser." in lines
     assert max(len(line) for line in lines if line.startswith("  -")) <= 102
+    # Each category measures its own columns, capped at 30: "-husc" runs past
+    # the cap and its help follows at once; a first line keeps its trailing
+    # blank, so "Default: " wraps alone before its "1".
+    pad = " " * 32
+    assert lines[lines.index("Sorting:"):lines.index("File attributes:") - 1] == [
+        "Sorting:",
+        "  -sb, --sort-by=[COL]       Sort results by specified column. Available values:",
+        pad + "name - Sort results by file name. Default.",
+        pad + "size - Sort results by file size.",
+        pad + "dc - Sort results by file creation date.",
+        pad + "dw - Sort results by file last write date.",
+        pad + "da - Sort results by file last access date.",
+        pad + "none - Do not sort results.",
+        '  -sd, --sort-direction=a|d  Sorting order. The "-sb" switch should be specified. '
+        "Available values:",
+        pad + "a | Ascending - Sort results in ascending order. Default.",
+        pad + "d | Descending - Sort results in descending order.",
+        "",
+        "Highlighting:",
+        "  -hus,  --highlight-str=STR    Highlight string specified by the user.",
+        "  -hus2, --highlight-str2=STR   Highlight string specified by the user.",
+        "  -husc, --highlight-str-cs=[1|0]  Take into account (or not) the character size when "
+        "highlighting ",
+        pad + "the text provided by the user. 1 - enabled, 0 - disabled. Default: 0",
+        "  -hn,   --highlight-none       Don't highlight any files.",
+        "  -he,   --highlight-exe=1|0    Highlight executable files - EXE. 1 - enabled, "
+        "0 - disabled. Default: ",
+        pad + "1",
+        "  -hd,   --highlight-dll=1|0    Highlight DLL libraries. 1 - enabled, 0 - disabled. Default: 1",
+        "  -hb,   --highlight-bat=1|0    Highlight batch scripts - BAT. 1 - enabled, 0 - disabled. "
+        "Default: 1",
+        "  -hc,   --highlight-cmd=1|0    Highlight CMD scripts. 1 - enabled, 0 - disabled. Default: 1",
+        "  -hp,   --highlight-bpl=1|0    Highlight BPL libraries. 1 - enabled, 0 - disabled. Default: 1",
+        "",
+        "Checksum & hash:",
+        "    --crc   Calculate CRC32 checksums of found files.",
+        "    --md5   Calculate MD5 hash of found files.",
+        "    --sha1  Calculate SHA-1 hash of found files.",
+        "    --sha2  Calculate SHA-2-256 hash of found files.",
+        "",
+        "Information:",
+        "  -h,  --help           Show this help.",
+        "  -hh, --help-online    Online help.",
+        "  -V,  --version        Show application name and version.",
+        "  -vs, --version-short  Show only the version number and exit.",
+        "       --home           Opens program home page in the default browser.",
+    ]
     # The hidden option never shows.
     assert not any("-?" in line for line in lines)
     # Legend and examples close the help.
