@@ -70,8 +70,8 @@ void OpenWebPage(const std::string& address) {
   const int spawned = ::posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
   ::posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return;
-  // Waiting keeps the opener's own messages ahead of our shell prompt; its
-  // exit status is not our concern.
+  // Reap the opener (it hands the address on and exits) so that no zombie is
+  // left behind; its exit status is not our concern.
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
