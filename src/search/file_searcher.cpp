@@ -28,6 +28,8 @@ void TVXFileSearcher::Search() {
   // entries of an input's directories are kept only while its masks run.
   TListingCache cache(false);
   std::vector<std::string> scratch;
+  // Only size and times are kept, so the name parts are never worked out.
+  TFileInfoReader infoReader;
   for (TFSItem& item : Items_) {
     const std::string dir = Trim(item.Dir);
     if (dir.empty() || !platform::DirectoryExists(dir)) continue;
@@ -51,7 +53,7 @@ void TVXFileSearcher::Search() {
         result.FileName = std::move(path);
         if (ResultInfoMode == rimFileInfo) {
           TFileInfoRec info;
-          GetFileInfo(result.FileName, info, false);
+          infoReader.Read(result.FileName, info);
           result.FileSize = info.Size;
           result.LastWriteTime = info.LastWriteTime;
           result.LastAccessTime = info.LastAccessTime;
