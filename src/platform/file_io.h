@@ -34,6 +34,9 @@ void FileClose(FileHandle handle);
 // data.
 std::int64_t FileRead(FileHandle handle, void* buffer, std::size_t count);
 std::int64_t FileWrite(FileHandle handle, const void* buffer, std::size_t count);
+// Reads at Offset in one call, without a seek first; as FileRead otherwise.
+// Where the file pointer stands afterwards is left open.
+std::int64_t FileReadAt(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t count);
 // Moves the file pointer; the new position from the beginning, -1 on failure.
 std::int64_t FileSeek(FileHandle handle, std::int64_t distance, int origin);
 // Ends the file at the current position.

@@ -28,15 +28,12 @@ FileByteSource::~FileByteSource() { FileClose(handle_); }
 
 bool FileByteSource::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
   if (!IsOpen() || offset > size_ || count > size_ - offset) return false;
-  if (FileSeek(handle_, static_cast<std::int64_t>(offset), kFromBeginning) !=
-      static_cast<std::int64_t>(offset)) {
-    return false;
-  }
   auto* out = static_cast<std::uint8_t*>(buffer);
   while (count > 0) {
-    const std::int64_t n = FileRead(handle_, out, count);
+    const std::int64_t n = FileReadAt(handle_, offset, out, count);
     if (n <= 0) return false;  // an error, or the file shrank meanwhile
     out += n;
+    offset += static_cast<std::uint64_t>(n);
     count -= static_cast<std::size_t>(n);
   }
   return true;

@@ -40,6 +40,8 @@ class MemoryByteSource : public ByteSource {
 class FileByteSource : public ByteSource {
  public:
   explicit FileByteSource(const std::string& fileName);
+  // Takes over Handle, an ordinary file of Size bytes open for reading.
+  FileByteSource(FileHandle handle, std::uint64_t size) : handle_(handle), size_(size) {}
   ~FileByteSource() override;
   FileByteSource(const FileByteSource&) = delete;
   FileByteSource& operator=(const FileByteSource&) = delete;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -262,6 +263,33 @@ TEST(ReadPeVersionResource, ChoosesTheLanguageTheSystemWould) {
     ASSERT_EQ(Read(img.Data, block), PeVersionStatus::kFound);
     EXPECT_EQ(block, version(c.chosen).Version) << c.chosen;
   }
+}
+
+// Reads by position: each piece is exactly the file's bytes at its offset,
+// whatever was read before, and nothing past the end is handed out.
+TEST(FileByteSource, ReadsExactlyTheBytesAtEachOffset) {
+  Bytes data(10000);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+  const pe_fixture::TempFile file("data.bin", data);
+  platform::FileByteSource source(file.Path());
+  ASSERT_TRUE(source.IsOpen());
+  ASSERT_EQ(source.Size(), data.size());
+  const struct {
+    std::uint64_t offset;
+    std::size_t count;
+  } pieces[] = {{9000, 1000}, {0, 2}, {4095, 4097}, {17, 64}, {9999, 1}, {10000, 0}, {0, 10000}};
+  for (const auto& p : pieces) {
+    Bytes got(p.count, 0xEE);
+    ASSERT_TRUE(source.ReadAt(p.offset, got.data(), got.size())) << p.offset;
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), data.begin() + static_cast<std::ptrdiff_t>(p.offset)))
+        << p.offset;
+  }
+  std::uint8_t byte = 0;
+  EXPECT_FALSE(source.ReadAt(9999, &byte, 2));
+  EXPECT_FALSE(source.ReadAt(10001, &byte, 0));
+
+  EXPECT_FALSE(platform::FileByteSource(file.Dir()).IsOpen());
+  EXPECT_FALSE(platform::FileByteSource(file.Dir() + "/missing.bin").IsOpen());
 }
 
 }  // namespace

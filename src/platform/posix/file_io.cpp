@@ -128,3 +128,16 @@ bool NameIsRegularFile(const std::string& name) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::int64_t FileReadAt(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t count) {
+  if (count > kMaxTransfer) count = kMaxTransfer;
+  ssize_t n;
+  do {
+    n = ::pread(ToFd(handle), buffer, count, static_cast<off_t>(offset));
+  } while (n < 0 && errno == EINTR);
+  return n < 0 ? -1 : n;
+}
+
+}  // namespace platform

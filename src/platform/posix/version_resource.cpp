@@ -17,66 +17,40 @@ namespace platform {
 
 namespace {
 
-// An ordinary file read by position: one pread per piece. Listing with -vi
-// opens every executable found, so the few calls per file matter: open,
-// fstat, two reads, close; the shared file service (a status call before
-// opening and three after, a seek before every read) costs twice as many.
-class PositionalFile : public ByteSource {
- public:
-  explicit PositionalFile(const std::string& fileName) {
-    if (fileName.find('\0') != std::string::npos) return;
-    // Non-blocking, so that a FIFO named *.dll cannot stall the open; only
-    // an ordinary file is then read.
-    do {
-      fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) return;
-    opened_ = true;
-    struct stat st;
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd_);
-      fd_ = -1;
-      return;
-    }
-    size_ = static_cast<std::uint64_t>(st.st_size);
+// Opens an ordinary file for the reader with one open and one fstat. Listing
+// with -vi opens every executable found, so the calls per file matter; the
+// shared file service (a status call before opening and three after) costs
+// twice as many. Non-blocking, so that a FIFO named *.dll cannot stall the
+// open. Opened tells whether the open itself succeeded, even when the file
+// then proved no ordinary file and kInvalidFileHandle comes back.
+FileHandle OpenOrdinaryFile(const std::string& fileName, bool& opened, std::uint64_t& size) {
+  opened = false;
+  if (fileName.find('\0') != std::string::npos) return kInvalidFileHandle;
+  int fd;
+  do {
+    fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return kInvalidFileHandle;
+  opened = true;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return kInvalidFileHandle;
   }
-  ~PositionalFile() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  PositionalFile(const PositionalFile&) = delete;
-  PositionalFile& operator=(const PositionalFile&) = delete;
-
-  bool Opened() const { return opened_; }  // even if it then proved no ordinary file
-  bool IsOpen() const { return fd_ >= 0; }
-  std::uint64_t Size() const override { return size_; }
-
-  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override {
-    if (fd_ < 0 || offset > size_ || count > size_ - offset) return false;
-    auto* out = static_cast<char*>(buffer);
-    while (count > 0) {
-      const ssize_t n = ::pread(fd_, out, count, static_cast<off_t>(offset));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;  // an error, or the file shrank meanwhile
-      out += n;
-      offset += static_cast<std::uint64_t>(n);
-      count -= static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-
- private:
-  int fd_ = -1;
-  bool opened_ = false;
-  std::uint64_t size_ = 0;
-};
+  size = static_cast<std::uint64_t>(st.st_size);
+  return fd;
+}
 
 }  // namespace
 
 VersionLoadResult VersionResource::Load(const std::string& fileName) {
   data_.clear();
-  PositionalFile file(fileName);
-  if (!file.Opened()) return VersionLoadResult::kCannotOpen;
-  if (!file.IsOpen()) return VersionLoadResult::kNoResource;
+  bool opened = false;
+  std::uint64_t size = 0;
+  const FileHandle handle = OpenOrdinaryFile(fileName, opened, size);
+  if (!opened) return VersionLoadResult::kCannotOpen;
+  if (handle == kInvalidFileHandle) return VersionLoadResult::kNoResource;
+  FileByteSource file(handle, size);
   switch (ReadPeVersionResource(file, data_)) {
     case PeVersionStatus::kFound: return VersionLoadResult::kLoaded;
     case PeVersionStatus::kBadResource: return VersionLoadResult::kReadFailed;

@@ -110,3 +110,20 @@ bool NameIsRegularFile(const std::string& name) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::int64_t FileReadAt(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t count) {
+  if (count > kMaxTransfer) count = kMaxTransfer;
+  // A handle opened for synchronous use reads at the offset given here.
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD done = 0;
+  if (!ReadFile(ToHandle(handle), buffer, static_cast<DWORD>(count), &done, &at)) {
+    return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+  }
+  return done;
+}
+
+}  // namespace platform
