@@ -1,54 +1,34 @@
 #include "hash/file_stream.h"
 
+#include <iterator>
+
 #include "hash/stream_errors.h"
 
 namespace {
 
-// Sharing field (bits 4-7) to what others may do; false for undefined values.
-bool ShareFromMode(std::uint16_t mode, unsigned& share) {
-  switch ((mode >> 4) & 0xF) {
-    case 0:
-    case 1:
-      share = platform::kShareNone;
-      return true;
-    case 2:
-      share = platform::kShareRead;
-      return true;
-    case 3:
-      share = platform::kShareWrite;
-      return true;
-    case 4:
-      share = platform::kShareRead | platform::kShareWrite;
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Access field (bits 0-1); false for the undefined value 3.
-bool AccessFromMode(std::uint16_t mode, unsigned& access) {
-  switch (mode & 3) {
-    case 0:
-      access = platform::kAccessRead;
-      return true;
-    case 1:
-      access = platform::kAccessWrite;
-      return true;
-    case 2:
-      access = platform::kAccessRead | platform::kAccessWrite;
-      return true;
-    default:
-      return false;
-  }
-}
+// What others may do, by the sharing field (bits 4-7); higher values are undefined.
+constexpr unsigned kShareByField[] = {
+    platform::kShareNone,                          // compatibility
+    platform::kShareNone,                          // exclusive
+    platform::kShareRead,                          // deny write
+    platform::kShareWrite,                         // deny read
+    platform::kShareRead | platform::kShareWrite,  // deny none
+};
+// The access, by the access field (bits 0-1); 3 is undefined.
+constexpr unsigned kAccessByField[] = {
+    platform::kAccessRead,
+    platform::kAccessWrite,
+    platform::kAccessRead | platform::kAccessWrite,
+};
 
 platform::FileHandle OpenByMode(const std::string& fileName, std::uint16_t mode) {
-  unsigned share = 0;
-  if (!ShareFromMode(mode, share)) return platform::kInvalidFileHandle;
+  const unsigned shareField = (mode >> 4) & 0xF;
+  const unsigned accessField = mode & 3;
+  if (shareField >= std::size(kShareByField)) return platform::kInvalidFileHandle;
+  const unsigned share = kShareByField[shareField];
   if (mode & 0xFF00) return platform::FileCreate(fileName, share);
-  unsigned access = 0;
-  if (!AccessFromMode(mode, access)) return platform::kInvalidFileHandle;
-  return platform::FileOpen(fileName, access, share);
+  if (accessField >= std::size(kAccessByField)) return platform::kInvalidFileHandle;
+  return platform::FileOpen(fileName, kAccessByField[accessField], share);
 }
 
 }  // namespace
