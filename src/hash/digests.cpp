@@ -24,8 +24,8 @@ bool GetStreamDigest(DigestAlgorithm algorithm, TM_Stream& stream, THashResultRe
   if (!read.Completed) return false;
   std::uint8_t digest[platform::kMaxDigestLength];
   if (!context.Finish(digest)) return false;
-  result.HashUpper = HexToUpper(DigestToHex(digest, platform::DigestLength(algorithm)));
   result.HashLower = DigestToHex(digest, platform::DigestLength(algorithm));
+  result.HashUpper = HexToUpper(result.HashLower);
   timer.EndLog();
   result.ElapsedMs = static_cast<std::uint32_t>(timer.ElapsedTimeMs());
   const double seconds = result.ElapsedMs / 1000.0;
