@@ -32,14 +32,27 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
   year = static_cast<int>(y + (month <= 2));
 }
 
+// A day counted from 1970-01-01 and the milliseconds into it to a date-time.
+TDateTime FromUnixDay(std::int64_t unixDay, double msOfDay) {
+  return static_cast<double>(unixDay - kEpochOffsetDays) + msOfDay / static_cast<double>(kMsPerDay);
+}
+
 }  // namespace
 
 TDateTime EncodeDateTime(const TDateTimeParts& p) {
-  const std::int64_t days =
-      DaysFromCivil(p.Year, static_cast<unsigned>(p.Month), static_cast<unsigned>(p.Day)) -
-      kEpochOffsetDays;
   const double ms = ((p.Hour * 60.0 + p.Minute) * 60.0 + p.Second) * 1000.0 + p.Millisecond;
-  return static_cast<double>(days) + ms / static_cast<double>(kMsPerDay);
+  return FromUnixDay(
+      DaysFromCivil(p.Year, static_cast<unsigned>(p.Month), static_cast<unsigned>(p.Day)), ms);
+}
+
+TDateTime UnixTimeToDateTime(std::int64_t seconds, int milliseconds) {
+  std::int64_t days = seconds / 86400;
+  std::int64_t secondOfDay = seconds % 86400;
+  if (secondOfDay < 0) {
+    secondOfDay += 86400;
+    --days;
+  }
+  return FromUnixDay(days, static_cast<double>(secondOfDay * 1000 + milliseconds));
 }
 
 TDateTimeParts DecodeDateTime(TDateTime value) {

@@ -22,5 +22,8 @@ namespace platform {
 TDateTime EncodeDateTime(const TDateTimeParts& parts);
 // A date-time to calendar fields, rounded to the nearest millisecond.
 TDateTimeParts DecodeDateTime(TDateTime value);
+// Seconds since 1970-01-01 00:00 plus milliseconds to a date-time, in the
+// same frame: seconds already shifted to local time give a local date-time.
+TDateTime UnixTimeToDateTime(std::int64_t seconds, int milliseconds);
 
 }  // namespace platform

@@ -22,3 +22,23 @@ TEST(DateTime, RoundTripsToTheMillisecond) {
     EXPECT_EQ(out.Millisecond, in.Millisecond);
   }
 }
+
+TEST(DateTime, UnixTimesCountFrom1970WithDaysEndingAtMidnight) {
+  const struct {
+    std::int64_t seconds;
+    int milliseconds;
+    TDateTimeParts parts;
+  } cases[] = {
+      {0, 0, {1970, 1, 1, 0, 0, 0, 0}},
+      {86399, 999, {1970, 1, 1, 23, 59, 59, 999}},
+      {1521468309, 7, {2018, 3, 19, 14, 5, 9, 7}},
+      // Before 1970 the day still starts at midnight, not at the next one.
+      {-1, 0, {1969, 12, 31, 23, 59, 59, 0}},
+      {-86400, 500, {1969, 12, 31, 0, 0, 0, 500}},
+      {-2209161600, 0, {1899, 12, 30, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(platform::UnixTimeToDateTime(c.seconds, c.milliseconds),
+                     platform::EncodeDateTime(c.parts))
+        << c.seconds;
+}

@@ -41,18 +41,7 @@ inline bool LocalOffsetAt(time_t seconds, long& offset) {
 inline TDateTime LocalDateTime(time_t seconds, int milliseconds) {
   long offset = 0;
   if (!LocalOffsetAt(seconds, offset)) return 0.0;
-  // The same arithmetic as EncodeDateTime of the local calendar fields: whole
-  // days since 1899-12-30 (25569 days before 1970-01-01) plus the
-  // milliseconds of the day.
-  const long long local = static_cast<long long>(seconds) + offset;
-  long long days = local / 86400;
-  long long secondOfDay = local % 86400;
-  if (secondOfDay < 0) {
-    secondOfDay += 86400;
-    --days;
-  }
-  const double msOfDay = static_cast<double>(secondOfDay * 1000 + milliseconds);
-  return static_cast<double>(days + 25569) + msOfDay / 86'400'000.0;
+  return UnixTimeToDateTime(static_cast<std::int64_t>(seconds) + offset, milliseconds);
 }
 
 }  // namespace platform::posix
