@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "console/color_parser.h"
-#include "console/output.h"
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "support/strings.h"
@@ -19,14 +18,10 @@ int ArgumentCount(const TClpCommandLineInput& input) {
   return n > 1 ? static_cast<int>(n - 1) : 0;
 }
 
-// A section's lines; tagged lines go through the colour-tag writer.
+// A section's lines through the colour-tag writer (it writes a line without
+// tags as it stands).
 void WriteSection(const std::string& text) {
-  for (const std::string& line : SplitStr(text, "\r\n")) {
-    if (line.find("<color=") != std::string::npos)
-      WriteTaggedTextLn(line);
-    else
-      Output().WriteLn(line);
-  }
+  for (const std::string& line : SplitStr(text, "\r\n")) WriteTaggedTextLn(line);
 }
 
 }  // namespace
