@@ -5,14 +5,13 @@
 #include "console/color_parser.h"
 #include "console/output.h"
 #include "platform/process.h"
-#include "search/utf8.h"
 #include "support/strings.h"
 
 namespace {
 
 // The colours of a whole line, by what the directory is.
-TConsoleColors LineColors(const std::string& line, const std::string& systemDirUpper) {
-  if (ContainsText(line, systemDirUpper)) return {ConColor::Yellow, NoColor};
+TConsoleColors LineColors(const std::string& line, const std::string& systemDir) {
+  if (ContainsText(line, systemDir)) return {ConColor::Yellow, NoColor};
   if (ContainsText(line, "\\Program Files (x86)")) return {ConColor::Cyan, NoColor};
   if (ContainsText(line, "\\Program Files")) return {ConColor::Green, NoColor};
   if (ContainsText(line, "\\ConEmu")) return {ConColor::White, ConColor::DarkGreen};
@@ -26,8 +25,6 @@ void WritePathDirs(const std::string& pathValue, const TAppParams& p, const std:
   SplitPathToList(pathValue, dirs);
   if (p.SortBy != sbNone) dirs.Sort(false, p.SortDirection);
 
-  const std::string systemDirUpper = Utf8ToUpper(systemDir);
-
   TConColorParser parser;
   parser.CaseSensitive = p.HighlightStrCaseSensitive;
   parser.AddHighlightedText(p.HighlightStr, p.HighlightStrColors);
@@ -38,7 +35,7 @@ void WritePathDirs(const std::string& pathValue, const TAppParams& p, const std:
     if (p.ShowFileNumbers) line = PadLeft(FormatThousands(i + 1), 2, ' ') + ".  " + line;
     parser.Text = line;
     parser.ClearSegments();
-    parser.SetDefaultColors(LineColors(line, systemDirUpper));
+    parser.SetDefaultColors(LineColors(line, systemDir));
     parser.Parse();
     parser.WriteSegments();
     Output().WriteLn();
