@@ -112,6 +112,14 @@ TUpperCopy UpperCopyOf(std::string_view text) {
   copy.FirstByte.reserve(text.size());
   copy.LastByte.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
+    // An ASCII byte is a character of its own whose upper case is one byte.
+    if (const char c = text[i]; static_cast<unsigned char>(c) < 0x80) {
+      copy.Text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+      copy.FirstByte.push_back(static_cast<std::int32_t>(i + 1));
+      copy.LastByte.push_back(static_cast<std::int32_t>(i + 1));
+      ++i;
+      continue;
+    }
     const auto len = static_cast<std::size_t>(Utf8SeqLength(text, i));
     const std::string upper = Utf8ToUpper(text.substr(i, len));
     copy.Text += upper;
