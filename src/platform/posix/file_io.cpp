@@ -7,13 +7,10 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/usable_name.h"
+
 namespace platform {
 namespace {
-
-// An embedded NUL would silently cut the name short and name another file.
-bool UsableName(const std::string& name) {
-  return !name.empty() && name.find('\0') == std::string::npos;
-}
 
 // Larger transfers are split by the kernel anyway; keep within ssize_t.
 constexpr std::size_t kMaxTransfer = 0x7ffff000;

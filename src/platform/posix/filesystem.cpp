@@ -12,6 +12,7 @@
 
 #include "platform/posix/local_time.h"
 #include "platform/process.h"
+#include "platform/usable_name.h"
 
 namespace platform {
 
@@ -26,13 +27,8 @@ namespace {
 constexpr unsigned kInfoMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME |
                                STATX_CTIME | STATX_BTIME;
 
-// A name with an embedded NUL would silently name a different file.
-bool Usable(const std::string& name) {
-  return !name.empty() && name.find('\0') == std::string::npos;
-}
-
 bool Stat(const std::string& name, bool follow, unsigned mask, struct statx& st) {
-  if (!Usable(name)) return false;
+  if (!UsableName(name)) return false;
   const int flags = AT_STATX_SYNC_AS_STAT | (follow ? 0 : AT_SYMLINK_NOFOLLOW);
   return statx(AT_FDCWD, name.c_str(), flags, mask, &st) == 0;
 }
@@ -109,7 +105,7 @@ struct DirectoryListing::State {
 
 DirectoryListing::DirectoryListing(const std::string& pattern) : state_(new State) {
   const std::string dir = PatternDir(pattern);
-  if (!Usable(dir)) return;
+  if (!UsableName(dir)) return;
   state_->dir = opendir(dir.c_str());
 }
 
@@ -220,7 +216,7 @@ bool StatusAt(int dirFd, const char* path, const std::string& name, FileStatus& 
 }  // namespace
 
 bool QueryFileStatus(const std::string& name, FileStatus& status) {
-  return Usable(name) && StatusAt(AT_FDCWD, name.c_str(), name, status);
+  return UsableName(name) && StatusAt(AT_FDCWD, name.c_str(), name, status);
 }
 
 struct FileStatusReader::State {
@@ -236,7 +232,7 @@ FileStatusReader::FileStatusReader() : state_(new State) {}
 FileStatusReader::~FileStatusReader() = default;
 
 bool FileStatusReader::Query(const std::string& name, FileStatus& status) {
-  if (!Usable(name)) return false;
+  if (!UsableName(name)) return false;
   const auto slash = name.rfind('/');
   // Names without a directory part, or ending in a separator, go the long way.
   if (slash == std::string::npos || slash + 1 == name.size())

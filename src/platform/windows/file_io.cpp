@@ -2,15 +2,11 @@
 
 #include <windows.h>
 
+#include "platform/usable_name.h"
 #include "platform/windows/wide_string.h"
 
 namespace platform {
 namespace {
-
-// An embedded NUL would silently cut the name short and name another file.
-bool UsableName(const std::string& name) {
-  return !name.empty() && name.find('\0') == std::string::npos;
-}
 
 // ReadFile and WriteFile take 32-bit counts; stay well inside them.
 constexpr std::size_t kMaxTransfer = 0x40000000;
