@@ -4,14 +4,15 @@
 // Header-only; used by the unit tests and the fuzzer's seed writer.
 #include <cstdint>
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/temp_tree_for_tests.h"
 
 namespace pe_fixture {
 
@@ -325,36 +326,19 @@ inline bool WriteFile(const std::filesystem::path& path, const Bytes& data) {
   return static_cast<bool>(out);
 }
 
-inline std::string Utf8Path(const std::filesystem::path& path) {
-  const std::u8string s = path.u8string();
-  return std::string(s.begin(), s.end());
-}
-
 // A file in a fresh temporary directory, removed with the object.
 class TempFile {
  public:
-  TempFile(const std::string& name, const Bytes& data) {
-    static std::atomic<unsigned> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("dirscry-vi-" + std::to_string(std::random_device{}()) + "-" +
-            std::to_string(counter++));
-    std::filesystem::create_directories(dir_);
-    path_ = dir_ / std::filesystem::path(std::u8string(name.begin(), name.end()));
-    WriteFile(path_, data);
-  }
-  ~TempFile() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
+  TempFile(const std::string& name, const Bytes& data)
+      : path_(tree_.File(name, std::string_view(reinterpret_cast<const char*>(data.data()),
+                                                data.size()))) {}
 
-  std::string Path() const { return Utf8Path(path_); }
-  std::string Dir() const { return Utf8Path(dir_); }
+  std::string Path() const { return path_; }
+  std::string Dir() const { return tree_.Root(); }
 
  private:
-  std::filesystem::path dir_;
-  std::filesystem::path path_;
+  TempTree tree_;
+  std::string path_;
 };
 
 }  // namespace pe_fixture
