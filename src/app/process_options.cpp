@@ -11,14 +11,6 @@
 
 namespace {
 
-// One pair of enclosing double quotes goes, as for option values: on Windows
-// the command line keeps the quotes a user types around a mask with blanks.
-std::string WithoutEnclosingQuotes(const std::string& text) {
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-    return text.substr(1, text.size() - 2);
-  return text;
-}
-
 const char* const kExpected01 = "\r\nExpected: 1 or 0";
 
 }  // namespace
@@ -168,10 +160,12 @@ void TApp::ProcessOptions() {
     return;
 
   // --- File names and masks ---
+  // One pair of enclosing double quotes goes, as for option values: on Windows
+  // the command line keeps the quotes a user types around a mask with blanks.
   for (std::int32_t i = 0; i < clp.UnknownParamCount(); ++i)
-    p.Masks->Add(WithoutEnclosingQuotes(clp.GetUnknownParam(i).Param));
+    p.Masks->Add(TVXCmdLineParser::WithoutEnclosingQuotes(clp.GetUnknownParam(i).Param));
   for (std::int32_t i = 0; i < clp.SkippedParamCount(); ++i)
-    p.Masks->Add(WithoutEnclosingQuotes(clp.GetSkippedParam(i)));
+    p.Masks->Add(TVXCmdLineParser::WithoutEnclosingQuotes(clp.GetSkippedParam(i)));
   if (p.Masks->Count() == 0 && !p.ListDirs)
     DisplayErrorAndExit("You must provide at least one file name/mask.", 2);
 }

@@ -195,11 +195,12 @@ std::string TVXCmdLineParser::GetOptionValue(const std::string& Name,
                                              const std::string& Default) const {
   const std::int32_t index = FindOption(Name);
   if (index < 0) return Default;
-  const std::string& value = options_[static_cast<std::size_t>(index)].Value;
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-    return value.substr(1, value.size() - 2);
-  }
-  return value;
+  return WithoutEnclosingQuotes(options_[static_cast<std::size_t>(index)].Value);
+}
+
+std::string TVXCmdLineParser::WithoutEnclosingQuotes(const std::string& S) {
+  if (S.size() >= 2 && S.front() == '"' && S.back() == '"') return S.substr(1, S.size() - 2);
+  return S;
 }
 
 bool TVXCmdLineParser::TryGetOptionValueAsBool(const std::string& Name, bool& Value,

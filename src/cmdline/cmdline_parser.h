@@ -200,6 +200,8 @@ class TVXCmdLineParser {
                                std::int32_t MaxOptionColumnWidth) const;
 
   // --- helpers, public for their own tests ------------------------------------
+  // S without one pair of enclosing double quotes (S itself when it has none).
+  static std::string WithoutEnclosingQuotes(const std::string& S);
   // Splits a raw command line at spaces; double quotes group and are kept.
   static TArgv SplitCommandLine(const std::string& S);
   // The kind of one non-empty argument.
