@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 
 #include "platform/usable_name.h"
 
@@ -17,14 +17,22 @@ constexpr std::size_t kMaxTransfer = 0x7ffff000;
 
 int ToFd(FileHandle handle) { return static_cast<int>(handle); }
 
+// A system call repeated while a signal interrupts it; its own result otherwise.
+template <typename Call>
+auto RetryInterrupted(Call call) {
+  decltype(call()) rc;
+  do {
+    rc = call();
+  } while (rc < 0 && errno == EINTR);
+  return rc;
+}
+
 // Opens without waiting for a FIFO's peer, then gives ordinary files their
 // normal blocking reads back; other kinds stay non-blocking so that a read
 // never waits for data that may not come.
 FileHandle OpenNonBlocking(const std::string& name, int flags, mode_t mode) {
-  int fd;
-  do {
-    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = RetryInterrupted(
+      [&] { return ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode); });
   if (fd < 0) return kInvalidFileHandle;
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -62,21 +70,19 @@ void FileClose(FileHandle handle) {
 }
 
 std::int64_t FileRead(FileHandle handle, void* buffer, std::size_t count) {
-  if (count > kMaxTransfer) count = kMaxTransfer;
-  ssize_t n;
-  do {
-    n = ::read(ToFd(handle), buffer, count);
-  } while (n < 0 && errno == EINTR);
-  return n < 0 ? -1 : n;
+  return RetryInterrupted(
+      [&] { return ::read(ToFd(handle), buffer, std::min(count, kMaxTransfer)); });
+}
+
+std::int64_t FileReadAt(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t count) {
+  return RetryInterrupted([&] {
+    return ::pread(ToFd(handle), buffer, std::min(count, kMaxTransfer), static_cast<off_t>(offset));
+  });
 }
 
 std::int64_t FileWrite(FileHandle handle, const void* buffer, std::size_t count) {
-  if (count > kMaxTransfer) count = kMaxTransfer;
-  ssize_t n;
-  do {
-    n = ::write(ToFd(handle), buffer, count);
-  } while (n < 0 && errno == EINTR);
-  return n < 0 ? -1 : n;
+  return RetryInterrupted(
+      [&] { return ::write(ToFd(handle), buffer, std::min(count, kMaxTransfer)); });
 }
 
 std::int64_t FileSeek(FileHandle handle, std::int64_t distance, int origin) {
@@ -101,11 +107,7 @@ std::int64_t FileSeek(FileHandle handle, std::int64_t distance, int origin) {
 bool FileSetEnd(FileHandle handle) {
   const off_t pos = ::lseek(ToFd(handle), 0, SEEK_CUR);
   if (pos < 0) return false;
-  int rc;
-  do {
-    rc = ::ftruncate(ToFd(handle), pos);
-  } while (rc < 0 && errno == EINTR);
-  return rc == 0;
+  return RetryInterrupted([&] { return ::ftruncate(ToFd(handle), pos); }) == 0;
 }
 
 std::int64_t FileGetSize(FileHandle handle) {
@@ -122,19 +124,6 @@ bool FileIsRegular(FileHandle handle) {
 bool NameIsRegularFile(const std::string& name) {
   struct stat st;
   return UsableName(name) && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-}  // namespace platform
-
-namespace platform {
-
-std::int64_t FileReadAt(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t count) {
-  if (count > kMaxTransfer) count = kMaxTransfer;
-  ssize_t n;
-  do {
-    n = ::pread(ToFd(handle), buffer, count, static_cast<off_t>(offset));
-  } while (n < 0 && errno == EINTR);
-  return n < 0 ? -1 : n;
 }
 
 }  // namespace platform
