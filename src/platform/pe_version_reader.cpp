@@ -258,16 +258,9 @@ PeVersionStatus ReadFromWindows(ByteSource& file, std::vector<std::uint8_t>& blo
   // itself cannot make the walk go round.
   std::vector<std::uint8_t> entries;
   if (!view.ReadDirectory(0, entries)) return PeVersionStatus::kBadResource;
-  std::uint32_t next = 0;
-  bool found = false;
-  for (std::size_t i = 0; i < entries.size(); i += kResourceEntrySize) {
-    if (Le32(entries.data() + i) == kResourceTypeVersion) {
-      next = Le32(entries.data() + i + 4);
-      found = true;
-      break;
-    }
-  }
-  if (!found) return PeVersionStatus::kNoResource;
+  const std::size_t type = FindEntry(entries, kResourceTypeVersion);
+  if (type == std::string::npos) return PeVersionStatus::kNoResource;
+  std::uint32_t next = Le32(entries.data() + type + 4);
   for (int level = 0; level < 2; ++level) {
     if ((next & kHighBit) == 0) return PeVersionStatus::kBadResource;  // a directory was due
     if (!view.ReadDirectory(next & ~kHighBit, entries)) return PeVersionStatus::kBadResource;

@@ -67,7 +67,7 @@ enum class PeVersionStatus : std::int32_t {
 // The largest version resource read: its root length is a 16-bit count.
 inline constexpr std::size_t kMaxVersionResourceSize = 0xFFFF;
 
-// Finds RT_VERSION -> name 1 (else the first) -> the preferred language
+// Finds RT_VERSION -> name 1 (VS_VERSION_INFO) -> the preferred language
 // (neutral, US English, the neutral defaults, any English, else the first) in
 // the resource section and reads that resource's data into Block (at most kMaxVersionResourceSize
 // bytes; only the headers, directories and this data are read).
