@@ -136,10 +136,6 @@ std::size_t ChooseLanguage(const std::vector<std::uint8_t>& entries) {
   return 0;
 }
 
-}  // namespace
-
-namespace {
-
 // The reader asks for many small pieces that lie close together (headers at
 // the start, directories and data at the start of the resource section);
 // this keeps two windows of the file so that most pieces cost no system call.
@@ -181,17 +177,6 @@ class WindowedSource : public ByteSource {
   Window windows_[2];
   int next_ = 0;
 };
-
-PeVersionStatus ReadFromWindows(ByteSource& file, std::vector<std::uint8_t>& block);
-
-}  // namespace
-
-PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t>& block) {
-  WindowedSource windows(file);
-  return ReadFromWindows(windows, block);
-}
-
-namespace {
 
 PeVersionStatus ReadFromWindows(ByteSource& file, std::vector<std::uint8_t>& block) {
   block.clear();
@@ -293,6 +278,11 @@ PeVersionStatus ReadFromWindows(ByteSource& file, std::vector<std::uint8_t>& blo
 }
 
 }  // namespace
+
+PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t>& block) {
+  WindowedSource windows(file);
+  return ReadFromWindows(windows, block);
+}
 
 namespace {
 
