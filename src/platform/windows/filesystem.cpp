@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "platform/usable_name.h"
 #include "platform/windows/system_time.h"
 #include "platform/windows/wide_string.h"
 
@@ -17,9 +18,6 @@ bool FileNamesIgnoreCase() { return true; }
 
 namespace {
 
-// A name with an embedded NUL would silently name a different file.
-bool Usable(const std::string& name) { return name.find('\0') == std::string::npos; }
-
 TDateTime LocalTime(const FILETIME& utc) {
   FILETIME local;
   SYSTEMTIME st;
@@ -28,7 +26,7 @@ TDateTime LocalTime(const FILETIME& utc) {
 }
 
 DWORD Attributes(const std::string& name) {
-  if (!Usable(name)) return INVALID_FILE_ATTRIBUTES;
+  if (!UsableName(name)) return INVALID_FILE_ATTRIBUTES;
   return GetFileAttributesW(win::ToWide(name).c_str());
 }
 
@@ -41,7 +39,7 @@ struct DirectoryListing::State {
 };
 
 DirectoryListing::DirectoryListing(const std::string& pattern) : state_(new State) {
-  if (!Usable(pattern)) return;
+  if (!UsableName(pattern)) return;
   state_->find = FindFirstFileW(win::ToWide(pattern).c_str(), &state_->data);
   state_->havePending = state_->find != INVALID_HANDLE_VALUE;
 }
@@ -85,7 +83,7 @@ std::int32_t GetFileAttrs(const std::string& name) {
 }
 
 std::int64_t GetFileSizeNoOpen(const std::string& name) {
-  if (!Usable(name)) return -1;
+  if (!UsableName(name)) return -1;
   HANDLE h = CreateFileW(win::ToWide(name).c_str(), 0,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, 0, nullptr);
@@ -99,7 +97,7 @@ std::int64_t GetFileSizeNoOpen(const std::string& name) {
 }
 
 bool GetEntryTimes(const std::string& name, FileTimes& times) {
-  if (!Usable(name) || name.empty()) return false;
+  if (!UsableName(name)) return false;
   WIN32_FIND_DATAW data{};
   HANDLE h = FindFirstFileW(win::ToWide(name).c_str(), &data);
   if (h == INVALID_HANDLE_VALUE) return false;
@@ -114,7 +112,7 @@ bool QueryFileStatus(const std::string& name, FileStatus& status) {
   // One call gives attributes, size and times; a link's size is its
   // target's, so links (and files this call refuses) take the longer way.
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (Usable(name) && !name.empty() &&
+  if (UsableName(name) &&
       GetFileAttributesExW(win::ToWide(name).c_str(), GetFileExInfoStandard, &data)) {
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
@@ -148,7 +146,7 @@ bool FileStatusReader::Query(const std::string& name, FileStatus& status) {
 }
 
 std::string ExpandFileName(const std::string& name) {
-  if (name.empty() || !Usable(name)) return {};
+  if (!UsableName(name)) return {};
   const std::wstring wide = win::ToWide(name);
   DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   for (int attempt = 0; size != 0 && attempt < 3; ++attempt) {
