@@ -11,7 +11,8 @@ import zlib
 
 import pytest
 
-SEP = " | "
+from search_fixtures import SEP, error_list
+
 OPTIONS = ("--crc", "--md5", "--sha1", "--sha2")
 PLACEHOLDER = {"--crc": "-" * 8, "--md5": "-" * 32, "--sha1": "-" * 40, "--sha2": "-" * 64}
 CONTEXT = {"--crc": "CRC32", "--md5": "MD5", "--sha1": "SHA-1", "--sha2": "SHA-2"}
@@ -42,13 +43,6 @@ def rows(result) -> dict[str, list[str]]:
     return out
 
 
-def error_lines(result) -> list[str]:
-    lines = result.lines
-    if not any(l.startswith("Errors: ") for l in lines):
-        return []
-    return lines[[l.startswith("Errors: ") for l in lines].index(True) + 1:]
-
-
 @pytest.fixture
 def fixtures(tmp_path):
     rng = random.Random(20240607)
@@ -77,7 +71,7 @@ def test_every_column_matches_independent_implementations(dirscry, fixtures):
     assert got[dirscry.path(bin_dir / "check.bin")][0] == "CBF43926"
     # An empty file's checksum is a real value, not an error.
     assert got[dirscry.path(bin_dir / "size-0.bin")][0] == "00000000"
-    assert error_lines(r) == []
+    assert error_list(r)[1:] == []
 
 
 @pytest.mark.parametrize("options", [["--sha2"], ["--crc"], ["--sha1", "--md5"], ["--sha2", "--crc", "--md5"]])
