@@ -5,13 +5,13 @@
 #include "hash/file_stream.h"
 #include "hash/hash_test_support.h"
 #include "hash/stream_errors.h"
+#include "platform/temp_tree_for_tests.h"
 
 namespace {
 
 using hash_test::PatternBytes;
 using hash_test::TMemoryStream;
 using hash_test::TProgressLog;
-using hash_test::TScratchDir;
 
 TEST(GetStreamCrc32, PublishedCheckValues) {
   const struct {
@@ -74,14 +74,14 @@ TEST(GetStreamCrc32, DataEndingBeforeTheSizeIsAnErrorNotAChecksum) {
 }
 
 TEST(GetFileCrc32, ChecksumOfAFile) {
-  TScratchDir dir;
-  EXPECT_EQ(GetFileCrc32(dir.Write("check.txt", "123456789")), 0xCBF43926u);
-  EXPECT_EQ(GetFileCrc32(dir.Write("empty", "")), 0u);
+  TempTree dir;
+  EXPECT_EQ(GetFileCrc32(dir.File("check.txt", "123456789")), 0xCBF43926u);
+  EXPECT_EQ(GetFileCrc32(dir.File("empty", "")), 0u);
 }
 
 TEST(GetFileCrc32, ErrorsAreZeroWhenIgnoredAndAPlainExceptionOtherwise) {
-  TScratchDir dir;
-  const std::string missing = dir.File("missing.bin");
+  TempTree dir;
+  const std::string missing = dir.Path("missing.bin");
   EXPECT_EQ(GetFileCrc32(missing, nullptr, true), 0u);
   try {
     GetFileCrc32(missing, nullptr, false);
@@ -95,8 +95,8 @@ TEST(GetFileCrc32, ErrorsAreZeroWhenIgnoredAndAPlainExceptionOtherwise) {
 }
 
 TEST(GetFileCrc32, AFileThatShrinksWhileReadIsAnError) {
-  TScratchDir dir;
-  const std::string name = dir.Write("shrinking.bin", PatternBytes(500000));
+  TempTree dir;
+  const std::string name = dir.File("shrinking.bin", PatternBytes(500000));
   // A second handle cuts the file down after the first block was read.
   static TM_FileStream* cutter = nullptr;
   TM_FileStream writer(name, fmOpenReadWrite | fmShareDenyNone);

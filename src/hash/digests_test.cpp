@@ -4,13 +4,13 @@
 
 #include "hash/hash_test_support.h"
 #include "hash/stream_errors.h"
+#include "platform/temp_tree_for_tests.h"
 
 namespace {
 
 using hash_test::PatternBytes;
 using hash_test::TMemoryStream;
 using hash_test::TProgressLog;
-using hash_test::TScratchDir;
 
 using StreamDigest = bool (*)(TM_Stream&, THashResultRec&, std::int64_t, THashProgressFunc);
 using FileDigest = bool (*)(const std::string&, THashResultRec&, THashProgressFunc);
@@ -131,10 +131,10 @@ TEST(GetStreamDigest, DataEndingBeforeTheSizeIsAnErrorNotADigest) {
 }
 
 TEST(GetFileDigest, DigestsOfFilesMatchTheirStreams) {
-  TScratchDir dir;
+  TempTree dir;
   const std::string data = PatternBytes(300001);
-  const std::string name = dir.Write("data.bin", data);
-  const std::string empty = dir.Write("empty", "");
+  const std::string name = dir.File("data.bin", data);
+  const std::string empty = dir.File("empty", "");
   for (const auto& algorithm : kAlgorithms) {
     TMemoryStream stream(data);
     THashResultRec expected, result;
@@ -149,8 +149,8 @@ TEST(GetFileDigest, DigestsOfFilesMatchTheirStreams) {
 }
 
 TEST(GetFileDigest, AnUnopenableFileRaisesTheOpenError) {
-  TScratchDir dir;
-  const std::string missing = dir.File("missing.bin");
+  TempTree dir;
+  const std::string missing = dir.Path("missing.bin");
   for (const auto& algorithm : kAlgorithms) {
     THashResultRec result;
     try {

@@ -9,17 +9,17 @@
 #include "hash/file_stream.h"
 #include "hash/hash_test_support.h"
 #include "hash/stream_errors.h"
+#include "platform/temp_tree_for_tests.h"
 
 namespace {
 
 using hash_test::PatternBytes;
-using hash_test::TScratchDir;
 
 TEST(GetFileDigests, OnePassGivesWhatTheSeparateFunctionsGive) {
-  TScratchDir dir;
+  TempTree dir;
   for (const std::size_t size : {std::size_t{1}, std::size_t{64512}, std::size_t{102401},
                                  std::size_t{3 * 1024 * 1024 + 7}}) {
-    const std::string name = dir.Write("data-" + std::to_string(size), PatternBytes(size));
+    const std::string name = dir.File("data-" + std::to_string(size), PatternBytes(size));
     THashResultRec md5, sha1, sha256;
     ASSERT_TRUE(GetFileMd5(name, md5));
     ASSERT_TRUE(GetFileSha1(name, sha1));
@@ -39,8 +39,8 @@ TEST(GetFileDigests, OnePassGivesWhatTheSeparateFunctionsGive) {
 }
 
 TEST(GetFileDigests, AnEmptyFileHasRealValues) {
-  TScratchDir dir;
-  const TFileDigests d = GetFileDigests(dir.Write("empty", ""), true, true, true, true);
+  TempTree dir;
+  const TFileDigests d = GetFileDigests(dir.File("empty", ""), true, true, true, true);
   EXPECT_TRUE(d.Crc32Ok);
   EXPECT_EQ(d.Crc32, 0u);
   EXPECT_TRUE(d.Md5Ok);
@@ -50,9 +50,9 @@ TEST(GetFileDigests, AnEmptyFileHasRealValues) {
 }
 
 TEST(GetFileDigests, WhatCannotBeReadAsAnOrdinaryFileFailsEveryValue) {
-  TScratchDir dir;
-  std::filesystem::create_directory(dir.File("subdir"));
-  std::vector<std::string> names = {dir.File("missing"), dir.File("subdir"), ""};
+  TempTree dir;
+  std::filesystem::create_directory(dir.Path("subdir"));
+  std::vector<std::string> names = {dir.Path("missing"), dir.Path("subdir"), ""};
 #ifdef __linux__
   // Devices: one that is empty and one that never ends.
   names.push_back("/dev/null");
@@ -67,8 +67,8 @@ TEST(GetFileDigests, WhatCannotBeReadAsAnOrdinaryFileFailsEveryValue) {
 }
 
 TEST(GetFileDigests, AFileOpenedForReadingByOthersIsStillRead) {
-  TScratchDir dir;
-  const std::string name = dir.Write("busy.txt", "123456789");
+  TempTree dir;
+  const std::string name = dir.File("busy.txt", "123456789");
   TM_FileStream other(name, fmOpenReadWrite | fmShareDenyNone);
   const TFileDigests d = GetFileDigests(name, true, false, false, false);
   EXPECT_TRUE(d.Crc32Ok);
@@ -77,8 +77,8 @@ TEST(GetFileDigests, AFileOpenedForReadingByOthersIsStillRead) {
 
 #ifdef _WIN32
 TEST(GetFileDigests, AFileHeldExclusivelyFails) {
-  TScratchDir dir;
-  const std::string name = dir.Write("locked.txt", "123456789");
+  TempTree dir;
+  const std::string name = dir.File("locked.txt", "123456789");
   TM_FileStream holder(name, fmOpenRead | fmShareExclusive);
   const TFileDigests d = GetFileDigests(name, true, true, false, false);
   EXPECT_FALSE(d.Crc32Ok || d.Md5Ok);

@@ -1,10 +1,8 @@
 #pragma once
-// Fixtures for the hashing tests: a scratch directory, files written in it,
-// and a stream over bytes in memory.
+// Fixtures for the hashing tests: deterministic data, a stream over bytes in
+// memory and a recorder of progress calls.
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,37 +10,6 @@
 #include "hash/stream.h"
 
 namespace hash_test {
-
-// A fresh directory, removed with everything in it at the end of the test.
-class TScratchDir {
- public:
-  TScratchDir() {
-    static int counter = 0;
-    const auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-      path_ = base / ("dirscry-hash-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) +
-                      "-" + std::to_string(++counter));
-      if (std::filesystem::create_directory(path_)) break;
-    }
-  }
-  ~TScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TScratchDir(const TScratchDir&) = delete;
-  TScratchDir& operator=(const TScratchDir&) = delete;
-
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& data) const {
-    const std::string file = File(name);
-    std::ofstream(file, std::ios::binary)
-        .write(data.data(), static_cast<std::streamsize>(data.size()));
-    return file;
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Deterministic bytes of every value, so that misplaced or repeated blocks
 // change the checksum.

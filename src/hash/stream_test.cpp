@@ -4,12 +4,11 @@
 #include <functional>
 
 #include "hash/file_stream.h"
-#include "hash/hash_test_support.h"
 #include "hash/stream_errors.h"
+#include "platform/temp_tree_for_tests.h"
 
 namespace {
 
-using hash_test::TScratchDir;
 
 // A stream overriding nothing: every operation meets the base class.
 class TBareStream : public TM_Stream {
@@ -74,8 +73,8 @@ TEST(TM_Stream, WideOffsetsAndSizesOutsideThe32BitRangeAreRangeErrors) {
 }
 
 TEST(TM_FileStream, CreatesWritesResizesAndReadsBack) {
-  TScratchDir dir;
-  const std::string name = dir.File("data.bin");
+  TempTree dir;
+  const std::string name = dir.Path("data.bin");
   {
     TM_FileStream out(name, fmCreate);
     EXPECT_EQ(out.FileName(), name);
@@ -104,10 +103,10 @@ TEST(TM_FileStream, CreatesWritesResizesAndReadsBack) {
 }
 
 TEST(TM_FileStream, OpenFailuresRaiseWithTheFileName) {
-  TScratchDir dir;
-  const std::string existing = dir.Write("present.txt", "x");
-  const std::string missing = dir.File("missing.txt");
-  const std::string noDir = dir.File("no-such-dir/new.txt");
+  TempTree dir;
+  const std::string existing = dir.File("present.txt", "x");
+  const std::string missing = dir.Path("missing.txt");
+  const std::string noDir = dir.Path("no-such-dir/new.txt");
   const struct {
     std::string name;
     std::uint16_t mode;
@@ -140,8 +139,8 @@ TEST(TM_FileStream, OpenFailuresRaiseWithTheFileName) {
 
 #ifdef _WIN32
 TEST(TM_FileStream, SharingIsHonoured) {
-  TScratchDir dir;
-  const std::string name = dir.Write("shared.txt", "abc");
+  TempTree dir;
+  const std::string name = dir.File("shared.txt", "abc");
   {
     TM_FileStream exclusive(name, fmOpenRead | fmShareExclusive);
     EXPECT_THROW(TM_FileStream(name, fmOpenRead | fmShareDenyNone), EFOpenError);
