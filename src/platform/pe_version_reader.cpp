@@ -403,22 +403,23 @@ void AppendUtf8(std::string& out, std::uint32_t c) {
   }
 }
 
+// The root, unlike the nodes inside it, must hold exactly what it claims.
+bool ParseRoot(std::span<const std::uint8_t> block, Node& root) {
+  return block.size() >= kNodeHeaderSize && Le16(block.data()) <= block.size() &&
+         ParseNode(block, 0, block.size(), root);
+}
+
 }  // namespace
 
 bool IsVersionBlock(std::span<const std::uint8_t> block) {
   Node root;
-  // The root, unlike the nodes inside it, must hold exactly what it claims.
-  return block.size() >= kNodeHeaderSize && Le16(block.data()) <= block.size() &&
-         ParseNode(block, 0, block.size(), root);
+  return ParseRoot(block, root);
 }
 
 namespace {
 
 bool FindNode(std::span<const std::uint8_t> block, std::string_view subBlock, Node& node) {
-  if (block.size() < kNodeHeaderSize || Le16(block.data()) > block.size() ||
-      !ParseNode(block, 0, block.size(), node)) {
-    return false;  // as IsVersionBlock
-  }
+  if (!ParseRoot(block, node)) return false;
   while (!subBlock.empty()) {
     const std::size_t slash = subBlock.find('\\');
     const std::string_view name = subBlock.substr(0, slash);
