@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/pe_version_reader.h"
+#include "platform/usable_name.h"
 
 namespace platform {
 
@@ -25,7 +26,7 @@ namespace {
 // then proved no ordinary file and kInvalidFileHandle comes back.
 FileHandle OpenOrdinaryFile(const std::string& fileName, bool& opened, std::uint64_t& size) {
   opened = false;
-  if (fileName.find('\0') != std::string::npos) return kInvalidFileHandle;
+  if (!UsableName(fileName)) return kInvalidFileHandle;
   int fd;
   do {
     fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
