@@ -1,6 +1,5 @@
 // The search run: masks and directories in, the listing, summary and error
 // list out.
-#include <memory>
 
 #include "app/app.h"
 #include "app/result_output.h"
