@@ -11,6 +11,7 @@
 #include "platform/collation.h"
 #include "platform/console.h"
 #include "platform/filesystem.h"
+#include "platform/file_identity.h"
 #include "platform/version_resource.h"
 #include "platform/file_io.h"
 #include "platform/digest.h"
