@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "app/app_version.h"
 #include "app/help_texts.h"
 #include "console/console.h"
 #include "console/output.h"
@@ -20,8 +21,8 @@ TApp::TApp(TClpCommandLineInput commandLine) : TVXConsoleApp("TApp", std::move(c
 void TApp::Init() {
   const std::string exe = ExeShortName();
   AppName = "Dirscry";
-  MajorVersion = 1;
-  MinorVersion = 1;
+  MajorVersion = kAppMajorVersion;
+  MinorVersion = kAppMinorVersion;
   AppDate = platform::EncodeDateTime({2018, 3, 19});
   AppFullName = "%AppName% %MajorVersion%.%MinorVersion% [%OSShort% %Bits%-bit] (%AppDate%)";
   Description = "Searches for files in the directories specified in the %PATH% environment variable.";
