@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Generates src/search/unicode_case_table.{h,cpp}: the Unicode simple case
+"""Generates src/text/unicode_case_table.{h,cpp}: the Unicode simple case
 mappings the UTF-8 routines apply, restricted to the code-point ranges they
 cover. Input: UnicodeData.txt of the Unicode Character Database (Debian
 package unicode-data); the Unicode version is read from DerivedAge.txt in the
 same directory and written into the generated files.
 
-Usage: tools/gen_unicode_case_table.py [--data-dir /usr/share/unicode] [--out-dir src/search]
+Usage: tools/gen_unicode_case_table.py [--data-dir /usr/share/unicode] [--out-dir src/text]
 """
 import argparse
 import os
@@ -78,7 +78,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--data-dir", default="/usr/share/unicode")
     here = os.path.dirname(os.path.abspath(__file__))
-    ap.add_argument("--out-dir", default=os.path.join(here, "..", "src", "search"))
+    ap.add_argument("--out-dir", default=os.path.join(here, "..", "src", "text"))
     args = ap.parse_args()
 
     version = read_version(args.data_dir)
@@ -104,7 +104,7 @@ inline constexpr const char* kUnicodeCaseTableVersion = "%s";
 std::span<const TCaseMapping> UnicodeLowerCaseMappings();
 std::span<const TCaseMapping> UnicodeUpperCaseMappings();
 """ % version
-    source = banner + """#include "search/unicode_case_table.h"
+    source = banner + """#include "text/unicode_case_table.h"
 
 namespace {
 

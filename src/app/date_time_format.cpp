@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "support/strings.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -31,12 +32,10 @@ std::string ReplaceTokenByToken(const TTokenTexts& t, std::string_view pattern) 
   return out;
 }
 
-char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool TokenAt(std::string_view s, std::size_t i, std::string_view token) {
   if (s.size() - i < token.size()) return false;
   for (std::size_t k = 0; k < token.size(); ++k)
-    if (Up(s[i + k]) != token[k]) return false;
+    if (AsciiUpper(s[i + k]) != token[k]) return false;
   return true;
 }
 

@@ -5,8 +5,8 @@
 #include "app/date_time_format.h"
 #include "hash/file_digests.h"
 #include "search/file_info.h"
-#include "search/utf8.h"
 #include "support/strings.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -4,15 +4,9 @@
 #include <utility>
 
 #include "support/strings.h"
+#include "text/ascii.h"
 
 namespace {
-
-std::string AsciiUpper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
 
 bool ListContains(const std::string& list, const std::string& word) {
   for (const std::string& item : SplitStr(list, "|")) {
@@ -212,9 +206,9 @@ bool TVXCmdLineParser::TryGetOptionValueAsBool(const std::string& Name, bool& Va
   std::string true_values = TrueValues;
   std::string false_values = FalseValues;
   if (IgnoreCase) {
-    value = AsciiUpper(std::move(value));
-    true_values = AsciiUpper(std::move(true_values));
-    false_values = AsciiUpper(std::move(false_values));
+    value = AsciiToUpper(value);
+    true_values = AsciiToUpper(true_values);
+    false_values = AsciiToUpper(false_values);
   }
   if (ListContains(true_values, value)) {
     Value = true;

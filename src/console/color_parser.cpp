@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "console/output.h"
-#include "search/utf8.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ TUpperCopy UpperCopyOf(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     // An ASCII byte is a character of its own whose upper case is one byte.
     if (const char c = text[i]; static_cast<unsigned char>(c) < 0x80) {
-      copy.Text += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+      copy.Text += AsciiUpper(c);
       copy.FirstByte.push_back(static_cast<std::int32_t>(i + 1));
       copy.LastByte.push_back(static_cast<std::int32_t>(i + 1));
       ++i;

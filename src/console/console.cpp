@@ -4,8 +4,8 @@
 
 #include "console/output.h"
 #include "platform/console.h"
-#include "search/utf8.h"
 #include "support/strings.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "console/output.h"
-#include "search/mask.h"
 #include "support/exception.h"
 
 namespace {

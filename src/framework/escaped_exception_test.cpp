@@ -8,7 +8,6 @@
 
 #include "console/console_testing.h"
 #include "console/output.h"
-#include "search/mask.h"
 #include "support/exception.h"
 
 namespace {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/ascii.h"
+#include "text/utf8.h"
+
 namespace platform {
 
 bool MemoryByteSource::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
@@ -333,15 +336,9 @@ bool ParseNode(std::span<const std::uint8_t> block, std::size_t start, std::size
   return true;
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
 bool KeyEquals(std::span<const std::uint8_t> block, const Node& node, std::string_view name) {
-  const std::string key = Utf16LeToUtf8(block.subspan(node.KeyStart, node.KeyEnd - node.KeyStart));
-  if (key.size() != name.size()) return false;
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    if (AsciiLower(key[i]) != AsciiLower(name[i])) return false;
-  }
-  return true;
+  return AsciiEqualIgnoreCase(Utf16LeToUtf8(block.subspan(node.KeyStart, node.KeyEnd - node.KeyStart)),
+                              name);
 }
 
 bool IsAscii(std::string_view name) {
@@ -383,24 +380,6 @@ bool FindChild(std::span<const std::uint8_t> block, const Node& parent, std::str
     p = Align4(end);
   }
   return false;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // The root, unlike the nodes inside it, must hold exactly what it claims.
@@ -514,12 +493,12 @@ std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes) {
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
       const std::uint32_t low = Le16(bytes.data() + 2 * (i + 1));
       if (low >= 0xDC00 && low <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        Utf8Append(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
         ++i;
         continue;
       }
     }
-    AppendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? 0xFFFD : u);
+    Utf8Append(out, u >= 0xD800 && u <= 0xDFFF ? 0xFFFD : u);
   }
   return out;
 }

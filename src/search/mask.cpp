@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "search/utf8.h"
+#include "text/utf8.h"
 
 namespace {
 

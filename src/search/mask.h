@@ -11,9 +11,6 @@
 
 #include "support/exception.h"
 
-// Raised for a mask whose character set is not valid.
-DSC_DECLARE_EXCEPTION(EConvertError, Exception);
-
 enum TMaskCharKind : std::int32_t { mkLiteral = 0, mkCharSet = 1, mkAnyChar = 2, mkAnyText = 3 };
 
 // A 256-bit set indexed by byte value.

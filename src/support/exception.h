@@ -23,3 +23,7 @@ class Exception : public std::exception {
     using BASE::BASE;                                                  \
     const char* ClassName() const noexcept override { return #NAME; }  \
   }
+
+// Raised for a text the user gave that cannot be converted, such as a mask
+// whose character set is not valid; the main guard ends with exit code 2.
+DSC_DECLARE_EXCEPTION(EConvertError, Exception);

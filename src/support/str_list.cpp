@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "platform/collation.h"
-#include "search/utf8.h"
 #include "support/exception.h"
 #include "support/quick_sort.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -62,17 +62,15 @@ class HashPairSet {
 
 // ---- The comparison used by Sort -----------------------------------------
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 // The character that holds the byte at pos, as a left-to-right scan with
 // Utf8SeqLength delimits it: every byte that is not a continuation byte starts
 // a character, and a continuation byte belongs to the nearest such byte before
 // it only when that byte's sequence reaches it.
 std::string_view CharContaining(std::string_view s, std::size_t pos) {
-  if (!IsContinuation(static_cast<unsigned char>(s[pos])))
+  if (!Utf8IsContinuation(static_cast<unsigned char>(s[pos])))
     return s.substr(pos, static_cast<std::size_t>(Utf8SeqLength(s, pos)));
   for (std::size_t d = 1; d <= 3 && d <= pos; ++d) {
-    if (IsContinuation(static_cast<unsigned char>(s[pos - d]))) continue;
+    if (Utf8IsContinuation(static_cast<unsigned char>(s[pos - d]))) continue;
     const auto length = static_cast<std::size_t>(Utf8SeqLength(s, pos - d));
     if (length > d) return s.substr(pos - d, length);
     break;
@@ -80,27 +78,8 @@ std::string_view CharContaining(std::string_view s, std::size_t pos) {
   return s.substr(pos, 1);
 }
 
-// Whether c is one well-formed UTF-8 character (no overlong form, no
-// surrogate, nothing above U+10FFFF), i.e. one that converts to UTF-16.
-bool IsWellFormedChar(std::string_view c) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(c[i]); };
-  switch (c.size()) {
-    case 1:
-      return b(0) < 0x80;
-    case 2:
-      return b(0) >= 0xC2;
-    case 3:
-      if (b(0) == 0xE0) return b(1) >= 0xA0;
-      if (b(0) == 0xED) return b(1) < 0xA0;
-      return true;
-    case 4:
-      if (b(0) == 0xF0) return b(1) >= 0x90;
-      if (b(0) == 0xF4) return b(1) < 0x90;
-      return b(0) < 0xF4;
-    default:
-      return false;
-  }
-}
+// Whether c is one well-formed UTF-8 character, i.e. one that converts to UTF-16.
+bool IsWellFormedChar(std::string_view c) { return Utf8WellFormedLength(c, 0) == c.size(); }
 
 // Case-sensitive order: bytes decide the common prefix, then the locale
 // order of the two characters that differ (the bytes themselves when either
@@ -162,7 +141,7 @@ TSLHashes ComputeSLHashes(const std::string& S) {
     for (std::size_t i = 0; i < S.size(); ++i) {
       const auto b = static_cast<unsigned char>(S[i]);
       ascii = ascii && b < 0x80;
-      const unsigned char u = (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
+      const auto u = static_cast<unsigned char>(AsciiUpper(S[i]));
       upper[i] = static_cast<char>(u);
       plain = (plain * 31u) ^ b;
       raised = (raised * 31u) ^ u;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/collation.h"
-#include "search/utf8.h"
 #include "support/exception.h"
+#include "text/utf8.h"
 
 namespace {
 

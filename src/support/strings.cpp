@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "search/utf8.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -135,10 +135,7 @@ std::vector<std::string> SplitStr(std::string_view s, std::string_view sep) {
 }
 
 std::string UpperTrim(std::string_view s) {
-  std::string upper(s);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return Trim(upper);
+  return Trim(AsciiToUpper(s));
 }
 
 std::int32_t FirstDigitPos(std::string_view s) {

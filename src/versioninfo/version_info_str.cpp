@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "search/utf8.h"
 #include "support/strings.h"
+#include "text/utf8.h"
 #include "versioninfo/version_info.h"
 
 const char* const VersionInfoExts[14] = {"EXE", "DLL", "BPL", "OCX", "TLB", "SYS", "CPL",
@@ -17,34 +17,6 @@ bool HasVersionInfoExt(const std::string& fileName) {
     if (ext == known) return true;
   }
   return false;
-}
-
-// The length of the well-formed UTF-8 sequence at Text[At], or 0.
-std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-  const std::uint8_t lead = byte(at);
-  if (lead < 0x80) return 1;
-  std::size_t length;
-  std::uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (text.size() - at < length) return 0;
-  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
-  }
-  return length;
 }
 
 }  // namespace
@@ -64,7 +36,7 @@ std::string RepairSignBytes(const std::string& block) {
   std::string out;
   out.reserve(block.size());
   for (std::size_t at = 0; at < block.size();) {
-    const std::size_t length = Utf8SequenceLength(block, at);
+    const std::size_t length = Utf8WellFormedLength(block, at);
     if (length > 0) {
       out.append(block, at, length);
       at += length;

@@ -1,33 +1,94 @@
-#include "search/utf8.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "search/unicode_case_table.h"
+#include "text/unicode_case_table.h"
 
 namespace {
 
 std::string Enc(char32_t cp) {
   std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  Utf8Append(s, static_cast<std::uint32_t>(cp));
   return s;
+}
+
+TEST(Utf8Encode, WritesTheShortestFormOfEachLength) {
+  const std::vector<std::pair<std::uint32_t, std::string>> cases = {
+      {0x41, "A"},         {0x7F, "\x7F"},           {0x80, "\xC2\x80"},
+      {0xE9, "\xC3\xA9"},  {0x7FF, "\xDF\xBF"},       {0x800, "\xE0\xA0\x80"},
+      {0x20AC, "\xE2\x82\xAC"}, {0xFFFD, "\xEF\xBF\xBD"}, {0x10000, "\xF0\x90\x80\x80"},
+      {0x1F600, "\xF0\x9F\x98\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+  };
+  for (const auto& [cp, bytes] : cases) {
+    char out[4];
+    EXPECT_EQ(std::string(out, static_cast<std::size_t>(Utf8Encode(cp, out))), bytes) << std::hex << cp;
+    std::string appended = "x";
+    Utf8Append(appended, cp);
+    EXPECT_EQ(appended, "x" + bytes);
+  }
+}
+
+TEST(Utf8WellFormedLength, AcceptsOnlyShortestFormsOfScalarValues) {
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"A", 1},
+      {std::string(1, '\0'), 1},
+      {"\xC3\xA9", 2},
+      {"\xE2\x82\xAC", 3},
+      {"\xF0\x9F\x98\x80", 4},
+      {"\xF4\x8F\xBF\xBF", 4},   // U+10FFFF, the last code point
+      {"\x80", 0},                 // stray continuation byte
+      {"\xC0\xAF", 0},             // overlong '/'
+      {"\xC1\xBF", 0},
+      {"\xE0\x9F\xBF", 0},         // overlong three-byte form
+      {"\xED\xA0\x80", 0},         // surrogate U+D800
+      {"\xF0\x8F\xBF\xBF", 0},     // overlong four-byte form
+      {"\xF4\x90\x80\x80", 0},     // above U+10FFFF
+      {"\xF5\x80\x80\x80", 0},
+      {"\xFF", 0},
+      {"\xC3", 0},                 // truncated at the end
+      {"\xE2\x82", 0},
+      {"\xE2\x82" "A", 0},          // broken by an ASCII byte
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(Utf8WellFormedLength(text, 0), expected) << testing::PrintToString(text);
+    EXPECT_EQ(Utf8IsWellFormed(text), expected == text.size()) << testing::PrintToString(text);
+  }
+  // Only the bytes from pos on count, and never past the end.
+  const std::string text = "a\xC3\xA9\xE2\x82";
+  EXPECT_EQ(Utf8WellFormedLength(text, 1), 2u);
+  EXPECT_EQ(Utf8WellFormedLength(text, 3), 0u);
+  EXPECT_EQ(Utf8WellFormedLength(text, 4), 0u);
+  EXPECT_TRUE(Utf8IsWellFormed(""));
+  EXPECT_FALSE(Utf8IsWellFormed("ok\xC3\xA9\xFF"));
+}
+
+TEST(AsciiCase, ChangesOnlyAsciiLetters) {
+  const std::string all = [] {
+    std::string s;
+    for (int b = 0; b < 256; ++b) s += static_cast<char>(b);
+    return s;
+  }();
+  const std::string upper = AsciiToUpper(all);
+  ASSERT_EQ(upper.size(), all.size());
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const bool lower = b >= 'a' && b <= 'z', capital = b >= 'A' && b <= 'Z';
+    EXPECT_EQ(AsciiUpper(c), lower ? static_cast<char>(b - 32) : c) << b;
+    EXPECT_EQ(AsciiLower(c), capital ? static_cast<char>(b + 32) : c) << b;
+    EXPECT_EQ(upper[static_cast<std::size_t>(b)], AsciiUpper(c)) << b;
+  }
+  EXPECT_TRUE(AsciiEqualIgnoreCase("StringFileInfo", "stringfileinfo"));
+  EXPECT_TRUE(AsciiEqualIgnoreCase("", ""));
+  EXPECT_FALSE(AsciiEqualIgnoreCase("abc", "abd"));
+  EXPECT_FALSE(AsciiEqualIgnoreCase("abc", "ab"));
+  // Letters outside ASCII keep their case: "\xC3\xA9" is not "\xC3\x89".
+  EXPECT_FALSE(AsciiEqualIgnoreCase("\xC3\xA9", "\xC3\x89"));
+  EXPECT_FALSE(AsciiEqualIgnoreCase("@", "`"));
 }
 
 TEST(Utf8SeqLength, FollowsTheLeadByteAndItsContinuations) {

@@ -1,13 +1,11 @@
-#include "search/utf8.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <span>
 
-#include "search/unicode_case_table.h"
+#include "text/unicode_case_table.h"
 
 namespace {
-
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // Continuation bytes a lead byte asks for; 0 for a one-byte character.
 int TrailCount(unsigned char b) {
@@ -34,7 +32,16 @@ std::int32_t DecodeShortest(const unsigned char* p, int len) {
   return cp < least ? -1 : static_cast<std::int32_t>(cp);
 }
 
-int Encode(std::uint32_t cp, char* out) {
+// The mapping of cp in table, or -1 when it has none.
+std::int32_t Lookup(std::span<const TCaseMapping> table, std::uint32_t cp) {
+  auto it = std::lower_bound(table.begin(), table.end(), cp,
+                             [](const TCaseMapping& m, std::uint32_t v) { return m.From < v; });
+  return (it != table.end() && it->From == cp) ? static_cast<std::int32_t>(it->To) : -1;
+}
+
+}  // namespace
+
+int Utf8Encode(std::uint32_t cp, char* out) {
   if (cp < 0x80) {
     out[0] = static_cast<char>(cp);
     return 1;
@@ -57,21 +64,52 @@ int Encode(std::uint32_t cp, char* out) {
   return 4;
 }
 
-// The mapping of cp in table, or -1 when it has none.
-std::int32_t Lookup(std::span<const TCaseMapping> table, std::uint32_t cp) {
-  auto it = std::lower_bound(table.begin(), table.end(), cp,
-                             [](const TCaseMapping& m, std::uint32_t v) { return m.From < v; });
-  return (it != table.end() && it->From == cp) ? static_cast<std::int32_t>(it->To) : -1;
+void Utf8Append(std::string& out, std::uint32_t cp) {
+  char buffer[4];
+  out.append(buffer, static_cast<std::size_t>(Utf8Encode(cp, buffer)));
 }
 
-}  // namespace
+std::size_t Utf8WellFormedLength(std::string_view text, std::size_t pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() - pos < length) return 0;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (!Utf8IsContinuation(byte(i))) return 0;
+  return length;
+}
+
+bool Utf8IsWellFormed(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf8WellFormedLength(text, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
 
 int Utf8SeqLength(const char* p) {
   const auto* b = reinterpret_cast<const unsigned char*>(p);
   const int trail = TrailCount(b[0]);
   // Stops at the first byte that is not a continuation, so a terminator ends the scan.
   for (int i = 1; i <= trail; ++i)
-    if (!IsContinuation(b[i])) return 1;
+    if (!Utf8IsContinuation(b[i])) return 1;
   return trail + 1;
 }
 
@@ -80,7 +118,7 @@ int Utf8SeqLength(std::string_view text, std::size_t pos) {
   const int trail = TrailCount(b[0]);
   if (static_cast<std::size_t>(trail) >= text.size() - pos) return 1;
   for (int i = 1; i <= trail; ++i)
-    if (!IsContinuation(b[i])) return 1;
+    if (!Utf8IsContinuation(b[i])) return 1;
   return trail + 1;
 }
 
@@ -113,7 +151,7 @@ int Utf8LowerChar(const char* p, int len, char* out) {
     std::copy(p, p + len, out);
     return len;
   }
-  return Encode(static_cast<std::uint32_t>(lower), out);
+  return Utf8Encode(static_cast<std::uint32_t>(lower), out);
 }
 
 std::string Utf8ToLower(std::string_view text) {
@@ -135,8 +173,7 @@ std::string Utf8ToUpper(std::string_view text) {
   std::size_t ascii = 0;
   while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
   for (std::size_t i = 0; i < ascii; ++i) {
-    const char c = text[i];
-    result.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
+    result.push_back(AsciiUpper(text[i]));
   }
   text.remove_prefix(ascii);
   char buffer[4];
@@ -145,8 +182,7 @@ std::string Utf8ToUpper(std::string_view text) {
     const char* p = text.data() + i;
     i += len;
     if (len == 1) {
-      const char c = p[0];
-      result.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
+      result.push_back(AsciiUpper(p[0]));
       continue;
     }
     if (len == 2) {
@@ -158,7 +194,7 @@ std::string Utf8ToUpper(std::string_view text) {
       if (cp > 0xDF && cp <= 0x45F) {
         const std::int32_t upper = Lookup(UnicodeUpperCaseMappings(), cp);
         if (upper >= 0) {
-          result.append(buffer, Encode(static_cast<std::uint32_t>(upper), buffer));
+          result.append(buffer, Utf8Encode(static_cast<std::uint32_t>(upper), buffer));
           continue;
         }
       }
