@@ -10,6 +10,7 @@ namespace {
 const char* const kCategories[][2] = {
     {"main", "Main options:"},        {"sorting", "Sorting:"},
     {"colors", "Highlighting:"},      {"hash", "Checksum & hash:"},
+    {"more", "More options:"},
     {"info", "Information:"},
 };
 
@@ -121,6 +122,11 @@ void TApp::RegisterOptions() {
   longOnly("md5", "Calculate MD5 hash of found files.", "hash");
   longOnly("sha1", "Calculate SHA-1 hash of found files.", "hash");
   longOnly("sha2", "Calculate SHA-2-256 hash of found files.", "hash");
+
+  both("j", "jobs", vkRequired,
+       "Threads for the work on each found file (status, checksums, version blocks): 1 to 1024. "
+       "Default: the number of processors the program may run on. 1 does all work in one thread.",
+       "N", "more");
 
   both("h", "help", vkNone, "Show this help.", "", "info");
   both("hh", "help-online", vkNone, "Online help.", "", "info");

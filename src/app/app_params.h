@@ -36,6 +36,7 @@ struct TAppParams {
   std::string DateTimeSeparator = " - ";       // -sdt
   bool ShowErrors = true;                      // -err
   bool ShowVersionInfo = false;                // -vi
+  std::int32_t Jobs = 0;                       // -j; 0: one per usable processor
   std::string HighlightStr;                    // -hus
   std::string HighlightStr2;                   // -hus2
   bool HighlightStrCaseSensitive = false;      // -husc

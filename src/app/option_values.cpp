@@ -111,3 +111,10 @@ bool TryParseLimit(const std::string& value, TLimitMode& mode, std::int32_t& cou
   }
   return false;
 }
+
+bool TryParseJobs(const std::string& value, std::int32_t& jobs) {
+  std::int32_t n = 0;
+  if (!TryParseInt32(Trim(value), n) || n < 1 || n > kMaxJobs) return false;
+  jobs = n;
+  return true;
+}

@@ -17,3 +17,8 @@ bool TryParseSortBy(const std::string& value, TSortBy& sortBy);
 // when there is none.
 bool TryParseLimit(const std::string& value, TLimitMode& mode, std::int32_t& count,
                    std::string& errorText);
+
+// The thread count of -j: a whole number from 1 to kMaxJobs, blanks around it
+// allowed.
+inline constexpr std::int32_t kMaxJobs = 1024;
+bool TryParseJobs(const std::string& value, std::int32_t& jobs);

@@ -97,3 +97,25 @@ TEST(SortValues, ColumnsAndDirections) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JobsValue, WholeNumbersFromOneTo1024) {
+  const struct {
+    const char* value;
+    bool ok;
+    std::int32_t jobs;
+  } cases[] = {
+      {"1", true, 1},      {"15", true, 15},   {" 8 ", true, 8},    {"+4", true, 4},
+      {"1024", true, 1024}, {"0", false, 0},   {"1025", false, 0},  {"-2", false, 0},
+      {"", false, 0},      {"4x", false, 0},   {"2.5", false, 0},   {"99999999999", false, 0},
+      {"auto", false, 0},
+  };
+  for (const auto& c : cases) {
+    std::int32_t jobs = -7;
+    EXPECT_EQ(TryParseJobs(c.value, jobs), c.ok) << '"' << c.value << '"';
+    EXPECT_EQ(jobs, c.ok ? c.jobs : -7) << '"' << c.value << '"';
+  }
+}
+
+}  // namespace

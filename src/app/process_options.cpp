@@ -103,6 +103,12 @@ void TApp::ProcessOptions() {
       return;
     }
   }
+  if (clp.IsOptionSet("j") && !TryParseJobs(clp.GetOptionValue("j"), p.Jobs)) {
+    DisplayErrorAndExit("Invalid value for \"--jobs\" option: " + clp.GetOptionValue("j") +
+                            "\r\nExpected: a whole number from 1 to " + IntToText(kMaxJobs) + ".",
+                        2);
+    return;
+  }
   if (clp.IsOptionSet("sl")) p.ListSeparator = clp.GetOptionValue("sl");
   if (clp.IsOptionSet("sdt")) p.DateTimeSeparator = clp.GetOptionValue("sdt");
   if (!readBool("cs", p.CaseSensitive)) return;

@@ -16,3 +16,4 @@
 #include "platform/file_io.h"
 #include "platform/digest.h"
 #include "platform/crc32.h"
+#include "platform/processors.h"

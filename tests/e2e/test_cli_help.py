@@ -49,7 +49,12 @@ def test_help_layout(dirscry, tmp_path):
     # the cap and its help follows at once; a first line keeps its trailing
     # blank, so "Default: " wraps alone before its "1".
     pad = " " * 32
-    assert lines[lines.index("Sorting:"):lines.index("File attributes:") - 1] == [
+    # The options beyond the classic set have a category of their own before
+    # "Information:"; their tests check its lines.
+    section = lines[lines.index("Sorting:"):lines.index("File attributes:") - 1]
+    if "More options:" in section:
+        section = section[:section.index("More options:")] + section[section.index("Information:"):]
+    assert section == [
         "Sorting:",
         "  -sb, --sort-by=[COL]       Sort results by specified column. Available values:",
         pad + "name - Sort results by file name. Default.",
