@@ -1,9 +1,11 @@
 #include "hash/file_digests.h"
 
 #include <optional>
+#include <tuple>
+#include <vector>
 
-#include "hash/block_reader.h"
 #include "hash/hash_file_stream.h"
+#include "hash/hash_types.h"
 #include "hash/hex_text.h"
 #include "platform/crc32.h"
 #include "platform/digest.h"
@@ -13,20 +15,6 @@ namespace {
 using platform::DigestAlgorithm;
 using platform::DigestContext;
 
-// The running state of every requested value of one file.
-struct TRunningDigests {
-  bool Crc32 = false;
-  std::uint32_t Crc = 0;
-  std::optional<DigestContext> Md5, Sha1, Sha256;
-
-  void Consume(const std::uint8_t* data, std::size_t size) {
-    if (Crc32) Crc = platform::Crc32Update(Crc, data, size);
-    if (Md5) Md5->Update(data, size);
-    if (Sha1) Sha1->Update(data, size);
-    if (Sha256) Sha256->Update(data, size);
-  }
-};
-
 bool FinishToHex(std::optional<DigestContext>& context, std::string& hex) {
   if (!context) return false;
   std::uint8_t digest[platform::kMaxDigestLength];
@@ -35,33 +23,55 @@ bool FinishToHex(std::optional<DigestContext>& context, std::string& hex) {
   return true;
 }
 
+TBlockConsumer Feeding(DigestContext& context) {
+  return [&context](const std::uint8_t* data, std::size_t size) { context.Update(data, size); };
+}
+
 }  // namespace
 
 TFileDigests GetFileDigests(const std::string& fileName, bool crc32, bool md5, bool sha1,
-                            bool sha256) {
+                            bool sha256, const TDigestPassOptions& options) {
   TFileDigests out;
   if (!crc32 && !md5 && !sha1 && !sha256) return out;
   try {
     THashFileStream stream(fileName);
-    TRunningDigests running;
-    running.Crc32 = crc32;
-    if (md5) running.Md5.emplace(DigestAlgorithm::Md5);
-    if (sha1) running.Sha1.emplace(DigestAlgorithm::Sha1);
-    if (sha256) running.Sha256.emplace(DigestAlgorithm::Sha256);
-    auto consume = [&running](const std::uint8_t* data, std::size_t size) {
-      running.Consume(data, size);
-    };
-    // The CRC alone reads in its own larger blocks; with any digest the
-    // digests' block size serves all.
-    if (md5 || sha1 || sha256)
-      ReadStreamBlocks<DIGEST_BUFFER_SIZE>(stream, 0, nullptr, consume);
-    else
-      ReadStreamBlocks<CRC32_BUFFER_SIZE>(stream, 0, nullptr, consume);
+    std::uint32_t crc = 0;
+    std::optional<DigestContext> md5Context, sha1Context, sha256Context;
+    std::vector<DigestContext*> digests;
+    for (auto [wanted, context, algorithm] :
+         {std::tuple{md5, &md5Context, DigestAlgorithm::Md5},
+          std::tuple{sha1, &sha1Context, DigestAlgorithm::Sha1},
+          std::tuple{sha256, &sha256Context, DigestAlgorithm::Sha256}}) {
+      if (wanted) digests.push_back(&context->emplace(algorithm));
+    }
+
+    // Side by side, the reading thread keeps the CRC (it is quick) and each
+    // digest gets a thread; otherwise every value is fed from each block in
+    // turn. The CRC alone reads in its own larger blocks.
+    const bool sideBySide = options.SideBySide && digests.size() >= 2 &&
+                            stream.GetSize() >= kSideBySideMinSize;
+    std::vector<TBlockConsumer> helpers;
+    TBlockConsumer onReader;
+    if (sideBySide) {
+      for (DigestContext* context : digests) helpers.push_back(Feeding(*context));
+      if (crc32)
+        onReader = [&crc](const std::uint8_t* data, std::size_t size) {
+          crc = platform::Crc32Update(crc, data, size);
+        };
+    } else {
+      onReader = [&](const std::uint8_t* data, std::size_t size) {
+        if (crc32) crc = platform::Crc32Update(crc, data, size);
+        for (DigestContext* context : digests) context->Update(data, size);
+      };
+    }
+    const std::size_t blockSize = digests.empty() ? CRC32_BUFFER_SIZE : DIGEST_BUFFER_SIZE;
+    if (!ReadBlocksOnce(stream, blockSize, onReader, helpers, options.Control))
+      return TFileDigests{};
     out.Crc32Ok = crc32;
-    out.Crc32 = running.Crc;
-    out.Md5Ok = FinishToHex(running.Md5, out.Md5);
-    out.Sha1Ok = FinishToHex(running.Sha1, out.Sha1);
-    out.Sha256Ok = FinishToHex(running.Sha256, out.Sha256);
+    out.Crc32 = crc;
+    out.Md5Ok = FinishToHex(md5Context, out.Md5);
+    out.Sha1Ok = FinishToHex(sha1Context, out.Sha1);
+    out.Sha256Ok = FinishToHex(sha256Context, out.Sha256);
   } catch (...) {
     // Unreadable, not an ordinary file, or changed while read: nothing is valid.
     return TFileDigests{};

@@ -94,3 +94,27 @@ TEST(GetFileDigests, NothingRequestedOpensNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Side by side, each digest on its own thread, the values are those of the
+// one-thread pass, with or without the CRC beside them.
+TEST(GetFileDigests, SideBySideGivesTheSameValues) {
+  TempTree dir;
+  const std::string name =
+      dir.File("large", hash_test::PatternBytes(static_cast<std::size_t>(kSideBySideMinSize) + 12345));
+  TDigestPassOptions sideBySide;
+  sideBySide.SideBySide = true;
+  for (const bool crc : {true, false}) {
+    const TFileDigests one = GetFileDigests(name, crc, true, true, true);
+    const TFileDigests two = GetFileDigests(name, crc, true, true, true, sideBySide);
+    EXPECT_TRUE(two.Md5Ok && two.Sha1Ok && two.Sha256Ok);
+    EXPECT_EQ(two.Crc32Ok, crc);
+    EXPECT_EQ(two.Crc32, one.Crc32);
+    EXPECT_EQ(two.Md5, one.Md5);
+    EXPECT_EQ(two.Sha1, one.Sha1);
+    EXPECT_EQ(two.Sha256, one.Sha256);
+  }
+}
+
+}  // namespace
