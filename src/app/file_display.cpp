@@ -50,6 +50,14 @@ std::string GetDateTimeStr(TDateTime Value, std::string_view DateTimeSeparator,
 
 std::string GetFileInfoStr(const TFileExtInfo& Info, std::int32_t Number, std::int32_t SizeWidth,
                            const TDisplayParams& Params, TVXSimpleLogger& Logger, bool& Error) {
+  const TFileDigests digests = GetFileDigests(Info.FileName, Params.CalcCrc32, Params.CalcMd5,
+                                              Params.CalcSha1, Params.CalcSha2);
+  return GetFileInfoStr(Info, digests, Number, SizeWidth, Params, Logger, Error);
+}
+
+std::string GetFileInfoStr(const TFileExtInfo& Info, const TFileDigests& d, std::int32_t Number,
+                           std::int32_t SizeWidth, const TDisplayParams& Params,
+                           TVXSimpleLogger& Logger, bool& Error) {
   Error = false;
   const std::string& sep = Params.ListSeparator;
   const std::string& name = Info.FileName;
@@ -57,8 +65,6 @@ std::string GetFileInfoStr(const TFileExtInfo& Info, std::int32_t Number, std::i
   // Digests first: their failures are logged before those of the other columns.
   std::string crc, md5, sha1, sha2;
   if (Params.CalcCrc32 || Params.CalcMd5 || Params.CalcSha1 || Params.CalcSha2) {
-    const TFileDigests d =
-        GetFileDigests(name, Params.CalcCrc32, Params.CalcMd5, Params.CalcSha1, Params.CalcSha2);
     if (Params.CalcCrc32) {
       char hex[9];
       std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(d.Crc32));

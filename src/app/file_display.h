@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/file_results.h"
+#include "hash/file_digests.h"
 #include "platform/date_time.h"
 #include "support/simple_logger.h"
 
@@ -31,6 +32,11 @@ struct TDisplayParams {
 // column could not be filled; each reason is added to Logger. The digests are
 // computed, and their failures logged, before the other columns.
 std::string GetFileInfoStr(const TFileExtInfo& Info, std::int32_t Number, std::int32_t SizeWidth,
+                           const TDisplayParams& Params, TVXSimpleLogger& Logger, bool& Error);
+// The same with the digests already computed (by GetFileDigests, for the
+// requested ones), as when they were made on another thread.
+std::string GetFileInfoStr(const TFileExtInfo& Info, const TFileDigests& Digests,
+                           std::int32_t Number, std::int32_t SizeWidth,
                            const TDisplayParams& Params, TVXSimpleLogger& Logger, bool& Error);
 
 // One date column, list separator included; placeholders for a date-time of 0.

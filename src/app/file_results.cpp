@@ -4,30 +4,45 @@
 #include <utility>
 
 #include "search/file_info.h"
+#include "support/parallel_work.h"
 #include "support/quick_sort.h"
 
-void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr) {
-  Arr.reserve(Arr.size() + static_cast<std::size_t>(Names.Count()));
-  // The records need no name parts; files of one directory share its handle.
-  TFileInfoReader reader;
-  TFileInfoRec info;
-  for (std::int32_t i = 0; i < Names.Count(); ++i) {
-    TFileExtInfo entry;
-    entry.FileName = Names.GetItems(i);  // in order: each step is one link
-    const std::string& name = entry.FileName;
-    if (reader.Read(name, info)) {
-      entry.Size = info.Size;
-      entry.CreationTime = info.CreationTime;
-      entry.LastWriteTime = info.LastWriteTime;
-      entry.LastAccessTime = info.LastAccessTime;
-      entry.Attrs = info.AttrsValid ? info.Attrs : -1;
-    } else {
-      // Gone since the search, or never a file: what the size lookup can say.
-      entry.Size = GetFileSizeByName(name);
-      entry.Attrs = -1;
-    }
-    Arr.push_back(std::move(entry));
+namespace {
+
+// Names per chunk of the parallel fill: enough that a chunk's files mostly
+// share a directory handle, few enough that the threads share the work well.
+constexpr std::size_t kStatusChunk = 256;
+
+void FillStatus(TFileExtInfo& entry, TFileInfoReader& reader, TFileInfoRec& info) {
+  const std::string& name = entry.FileName;
+  if (reader.Read(name, info)) {
+    entry.Size = info.Size;
+    entry.CreationTime = info.CreationTime;
+    entry.LastWriteTime = info.LastWriteTime;
+    entry.LastAccessTime = info.LastAccessTime;
+    entry.Attrs = info.AttrsValid ? info.Attrs : -1;
+  } else {
+    // Gone since the search, or never a file: what the size lookup can say.
+    entry.Size = GetFileSizeByName(name);
+    entry.Attrs = -1;
   }
+}
+
+}  // namespace
+
+void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr, unsigned Threads) {
+  const std::size_t first = Arr.size();
+  const auto count = static_cast<std::size_t>(Names.Count());
+  Arr.resize(first + count);
+  // The list is walked in order on this thread (each step is one link); the
+  // status calls then run in chunks, each chunk's files sharing a reader.
+  for (std::size_t i = 0; i < count; ++i)
+    Arr[first + i].FileName = Names.GetItems(static_cast<std::int32_t>(i));
+  ForEachChunk(count, Threads, kStatusChunk, [&](std::size_t begin, std::size_t end) {
+    TFileInfoReader reader;
+    TFileInfoRec info;
+    for (std::size_t i = begin; i < end; ++i) FillStatus(Arr[first + i], reader, info);
+  });
 }
 
 std::int64_t GetMaxFileSize(const TFileInfoArray& Arr) {

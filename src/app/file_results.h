@@ -23,8 +23,9 @@ struct TFileExtInfo {
 using TFileInfoArray = std::vector<TFileExtInfo>;
 
 // Appends one entry per name, in list order, with the file's information
-// (times 0 and Attrs -1 when it cannot be read, Size from GetFileSizeByName).
-void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr);
+// (times 0 and Attrs -1 when it cannot be read, Size from GetFileSizeByName),
+// read on up to Threads threads; the entries are the same for any number.
+void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr, unsigned Threads = 1);
 
 // The largest Size of all entries, starting from 0.
 std::int64_t GetMaxFileSize(const TFileInfoArray& Arr);

@@ -173,3 +173,38 @@ TEST(FileResults, FillFromNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Threads read the entries in chunks; whatever the number, every entry is the
+// one the single-thread fill makes, in list order (missing names included).
+TEST(FileResults, FillOnManyThreadsGivesTheSameEntries) {
+  TempTree dir;
+  TVXStrList names;
+  for (int d = 0; d < 5; ++d) {
+    for (int i = 0; i < 230; ++i) {
+      const std::string file = "d" + std::to_string(d) + "/f" + std::to_string(i);
+      names.Add(i % 37 == 5 ? dir.Path(file + ".missing")
+                            : dir.File(file, std::string(static_cast<std::size_t>(i), 'x')));
+    }
+  }
+  TFileInfoArray one;
+  FillFileInfoArray(names, one, 1);
+  for (const unsigned threads : {2u, 7u, 64u}) {
+    TFileInfoArray many = {Entry("earlier", 1)};
+    FillFileInfoArray(names, many, threads);
+    ASSERT_EQ(many.size(), one.size() + 1);
+    for (std::size_t i = 0; i < one.size(); ++i) {
+      const TFileExtInfo &a = one[i], &b = many[i + 1];
+      ASSERT_EQ(b.FileName, a.FileName) << threads;
+      EXPECT_EQ(b.Size, a.Size) << a.FileName;
+      EXPECT_EQ(b.Attrs, a.Attrs) << a.FileName;
+      EXPECT_EQ(b.LastWriteTime, a.LastWriteTime) << a.FileName;
+      EXPECT_EQ(b.CreationTime, a.CreationTime) << a.FileName;
+    }
+  }
+  EXPECT_EQ(one[5].Attrs, -1);
+  EXPECT_EQ(one[6].Size, 6);
+}
+
+}  // namespace

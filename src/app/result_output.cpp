@@ -1,13 +1,20 @@
 #include "app/result_output.h"
 
 #include "app/file_display.h"
+#include "app/file_work.h"
 #include "console/color_parser.h"
 #include "console/output.h"
+#include "support/parallel_work.h"
 #include "support/strings.h"
 #include "support/time_logger.h"
 #include "versioninfo/version_info_str.h"
 
 namespace {
+
+// Files read ahead of the one being written, per thread: enough to keep every
+// thread busy while a slow file holds the line up, few enough to keep memory
+// flat.
+constexpr std::size_t kFilesInFlightPerThread = 4;
 
 TDisplayParams DisplayParamsOf(const TAppParams& p) {
   TDisplayParams d;
@@ -50,32 +57,43 @@ TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
   parser.AddHighlightedText(Params.HighlightStr2, Params.HighlightStr2Colors);
 
   TShownTotals totals;
-  const std::size_t first = FirstShown > 1 ? static_cast<std::size_t>(FirstShown - 1) : 0;
-  for (std::size_t i = first; i < Files.size(); ++i) {
-    const TFileExtInfo& info = Files[i];
+  auto writeEntry = [&](const TFileExtInfo& info, const TFileWork& work) {
     ++totals.FileCount;
     if (info.Size >= 0) totals.TotalSize += info.Size;
     bool error = false;
     parser.ClearSegments();
-    parser.Text = GetFileInfoStr(info, static_cast<std::int32_t>(totals.FileCount), SizeWidth,
-                                 display, Logger, error);
+    parser.Text = GetFileInfoStr(info, work.Digests, static_cast<std::int32_t>(totals.FileCount),
+                                 SizeWidth, display, Logger, error);
     parser.SetDefaultColors(error ? ErrorColors : TypeColors(info.FileName, Params));
     parser.Parse();
     parser.WriteSegments();
     Output().WriteLn();
 
-    if (Params.ShowVersionInfo) {
-      const std::string block = GetVersionInfoStr(info.FileName);
-      if (!block.empty()) {
-        parser.ClearSegments();
-        parser.SetDefaultColors(NoColor, NoColor);
-        parser.Text = RepairSignBytes(block);
-        parser.Parse();
-        parser.WriteSegments();
-        Output().WriteLn();
-      }
+    if (!work.VersionBlock.empty()) {
+      parser.ClearSegments();
+      parser.SetDefaultColors(NoColor, NoColor);
+      parser.Text = RepairSignBytes(work.VersionBlock);
+      parser.Parse();
+      parser.WriteSegments();
+      Output().WriteLn();
     }
+  };
+
+  const std::size_t first = FirstShown > 1 ? static_cast<std::size_t>(FirstShown - 1) : 0;
+  const std::size_t shown = first < Files.size() ? Files.size() - first : 0;
+  if (!ReadsFileData(Params)) {
+    const TFileWork none;
+    for (std::size_t i = first; i < Files.size(); ++i) writeEntry(Files[i], none);
+    return totals;
   }
+  // Files are read ahead on the pool, a few per thread, and written in order.
+  const unsigned threads = ThreadsFor(shown, JobCount(Params));
+  TDigestPassOptions pass;
+  pass.SideBySide = threads > 1;
+  RunInOrder<TFileWork>(
+      shown, threads, kFilesInFlightPerThread * threads,
+      [&](std::size_t i) { return ComputeFileWork(Files[first + i], Params, pass); },
+      [&](std::size_t i, const TFileWork& work) { writeEntry(Files[first + i], work); });
   return totals;
 }
 

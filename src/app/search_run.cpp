@@ -2,6 +2,7 @@
 // list out.
 
 #include "app/app.h"
+#include "app/file_work.h"
 #include "app/result_output.h"
 #include "console/output.h"
 #include "framework/exit_code.h"
@@ -35,7 +36,7 @@ void TApp::PerformMainAction() {
     // the file system compares them: on a case-sensitive one "Tool" and
     // "tool" are two files.
     names.RemoveDuplicates(!platform::FileNamesIgnoreCase());
-    FillFileInfoArray(names, files);
+    FillFileInfoArray(names, files, JobCount(p));
   }
 
   const auto sizeWidth =

@@ -1,7 +1,8 @@
 #pragma once
 // File data: open, read, write, seek, truncate and close through an opaque
 // handle. Failures are reported in the return values, never by exceptions;
-// the callers above turn them into the program's own errors.
+// the callers above turn them into the program's own errors. Every function
+// may be called from any thread; a handle is used by one thread at a time.
 #include <cstddef>
 #include <cstdint>
 #include <string>

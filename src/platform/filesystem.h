@@ -12,6 +12,9 @@
 // time is the birth time where the file system records one, else the
 // status-change time. No call here opens a file for its data, so a FIFO or a
 // device never blocks a listing.
+//
+// Threads: every function may be called from any thread; an object
+// (DirectoryListing, FileStatusReader) is used by one thread at a time.
 #include <cstdint>
 #include <memory>
 #include <string>

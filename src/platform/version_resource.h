@@ -2,7 +2,9 @@
 // A file's version resource (VS_VERSIONINFO) and the queries the program
 // makes of it. Windows reads it with the system's version API; Linux with
 // our own reader of the PE resource section (platform/pe_version_reader.h).
-// Text comes back as UTF-8, converted from the resource's UTF-16.
+// Text comes back as UTF-8, converted from the resource's UTF-16. Every
+// function here may be called from any thread; one VersionResource object is
+// used by one thread at a time.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -17,7 +17,8 @@ inline bool LocalOffsetAt(time_t seconds, long& offset) {
     time_t block = -1;
     long offset = 0;
   };
-  static Entry cache[256];
+  // One per thread: the listing converts times on several threads at once.
+  thread_local Entry cache[256];
   const time_t block = seconds >= 0 ? seconds / kBlock : (seconds - kBlock + 1) / kBlock;
   Entry& entry = cache[static_cast<std::size_t>(block) % 256];
   if (entry.block == block && block >= 0) {

@@ -9,6 +9,7 @@
 #include <unicode/ustring.h>
 
 #include <cerrno>
+#include <mutex>
 #include <unordered_map>
 
 #include "platform/pe_version_reader.h"
@@ -110,8 +111,10 @@ std::string LanguageNameFromIcu(std::uint16_t languageId) {
 
 std::string LanguageName(std::uint16_t languageId) {
   // ICU looks the name up in its locale data each time; a listing asks for
-  // the same few languages again and again. The program is single-threaded.
+  // the same few languages again and again, from several threads.
+  static std::mutex mutex;
   static std::unordered_map<std::uint16_t, std::string> known;
+  std::lock_guard guard(mutex);
   const auto found = known.find(languageId);
   if (found != known.end()) return found->second;
   return known.emplace(languageId, LanguageNameFromIcu(languageId)).first->second;
