@@ -1,11 +1,13 @@
 #include "search/dir_listing.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "search/mask.h"
+#include "text/utf8.h"
 
 bool MasksCaseSensitive = false;
 
@@ -21,6 +23,30 @@ struct CachedDir {
   bool Open = false;
   std::vector<platform::DirEntry> Entries;
 };
+
+// A directory's entries in the order NTFS keeps them: by the upper-cased name,
+// then, for names that differ only in case, by the bytes. Linux delivers them
+// in its hash order, and other Windows file systems in their own, so the
+// listing sorts them on both targets: results and the ties of later sorts are
+// then the same on every machine.
+CachedDir ReadInNameOrder(const std::string& pattern) {
+  CachedDir dir;
+  platform::DirectoryListing listing(pattern);
+  dir.Open = listing.IsOpen();
+  std::vector<std::pair<std::string, platform::DirEntry>> keyed;
+  platform::DirEntry entry;
+  while (listing.Next(entry)) {
+    std::string key = Utf8ToUpper(entry.Name);
+    keyed.emplace_back(std::move(key), std::move(entry));
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& l, const auto& r) {
+    if (l.first != r.first) return l.first < r.first;
+    return l.second.Name < r.second.Name;
+  });
+  dir.Entries.reserve(keyed.size());
+  for (auto& k : keyed) dir.Entries.push_back(std::move(k.second));
+  return dir;
+}
 
 }  // namespace
 
@@ -39,30 +65,23 @@ struct TListingCache::Impl {
     return *it->second;
   }
 
-  // Calls fn for every entry of the listing of pattern until fn returns
-  // false. The entry is passed by reference so that a settled kind is kept
-  // with a remembered directory. False when the listing cannot be started.
+  // Calls fn for every entry of the listing of pattern, in name order, until
+  // fn returns false. The entry is passed by reference so that a settled kind
+  // is kept with a remembered directory. False when the listing cannot be
+  // started.
   template <typename Fn>
   bool ForEachEntry(const std::string& pattern, Fn&& fn) {
-    if (!KeepDirs) {
-      platform::DirectoryListing listing(pattern);
-      if (!listing.IsOpen()) return false;
-      platform::DirEntry entry;
-      while (listing.Next(entry))
-        if (!fn(entry)) break;
-      return true;
+    CachedDir scratch;
+    CachedDir* dir = &scratch;
+    if (KeepDirs) {
+      auto it = Dirs.find(pattern);
+      if (it == Dirs.end()) it = Dirs.emplace(pattern, ReadInNameOrder(pattern)).first;
+      dir = &it->second;
+    } else {
+      scratch = ReadInNameOrder(pattern);
     }
-    auto it = Dirs.find(pattern);
-    if (it == Dirs.end()) {
-      CachedDir dir;
-      platform::DirectoryListing listing(pattern);
-      dir.Open = listing.IsOpen();
-      platform::DirEntry entry;
-      while (listing.Next(entry)) dir.Entries.push_back(std::move(entry));
-      it = Dirs.emplace(pattern, std::move(dir)).first;
-    }
-    if (!it->second.Open) return false;
-    for (platform::DirEntry& entry : it->second.Entries)
+    if (!dir->Open) return false;
+    for (platform::DirEntry& entry : dir->Entries)
       if (!fn(entry)) break;
     return true;
   }

@@ -37,7 +37,8 @@ bool IsFileEntry(const platform::DirEntry& Entry, bool AcceptLinks);
 bool IsDirEntry(const platform::DirEntry& Entry, bool AcceptLinks);
 
 // Appends Dir + separator + name for every file entry of Dir whose name
-// matches Mask (under MasksCaseSensitive), in enumeration order. A directory
+// matches Mask (under MasksCaseSensitive), in name order (upper-cased, then
+// byte order: the order NTFS keeps, on both targets). A directory
 // that cannot be listed adds nothing. An invalid mask raises EConvertError
 // from the first entry tested.
 void ListMatchingFiles(const std::string& Mask, const std::string& Dir, TVXStrList& List,
@@ -77,7 +78,7 @@ class TListingCache {
 // Appends to Results (not cleared first) every file matching Mask in StartDir
 // and in its subdirectories down to Depth levels: directories in ascending
 // case-insensitive order (StartDir first in its long form, subdirectories in
-// plain form), files of one directory in enumeration order. The directory
+// plain form), files of one directory in name order. The directory
 // count given to the callbacks includes StartDir; a callback returning false
 // ends the run quietly, keeping what was appended. An invalid mask raises
 // EConvertError from the first entry tested.

@@ -116,6 +116,31 @@ TEST(DirListing, DepthZeroListsOnlyTheStartDirectory) {
   EXPECT_EQ(dirCalls, 0);
 }
 
+// Files come in name order without regard to case (upper-cased, then byte
+// order), however the directory was filled: '_' (0x5F) follows the letters,
+// the digits come before them, and a longer name after its prefix.
+TEST(DirListing, FilesComeInNameOrderWhateverTheCreationOrder) {
+  CaseSetting keep;
+  MasksCaseSensitive = false;
+  TempTree tree;
+  for (const char* name : {"tool_b", "Tool", "_x", "b2", "TOOL-1", "a10", "zeta", "A1", "tool.1",
+                           "B1"})
+    tree.File(name);
+  TVXStrList results;
+  ListMatchingFiles("*", tree.Root(), results, true);
+  EXPECT_EQ(Relative(tree, Items(results)),
+            (std::vector<std::string>{"A1", "a10", "B1", "b2", "Tool", "TOOL-1", "tool.1",
+                                      "tool_b", "zeta", "_x"}));
+#ifndef _WIN32
+  // Names that differ only in case, which Linux allows: the bytes decide.
+  TempTree twins;
+  for (const char* name : {"make", "Make", "MAKE"}) twins.File(name);
+  TVXStrList found;
+  ListMatchingFiles("*", twins.Root(), found, true);
+  EXPECT_EQ(Relative(twins, Items(found)), (std::vector<std::string>{"MAKE", "Make", "make"}));
+#endif
+}
+
 TEST(DirListing, MaskCaseFollowsTheSetting) {
   CaseSetting keep;
   TempTree tree;

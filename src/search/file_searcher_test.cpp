@@ -28,8 +28,7 @@ std::vector<std::string> Found(const TempTree& tree, const TVXFileSearcher& sear
   return out;
 }
 
-// Ten numbered files in "ten/", two in "two/"; names in enumeration order
-// are not predictable, so tests compare counts or single-file masks.
+// Ten numbered files in "ten/", two in "two/".
 struct Fixture {
   TempTree tree;
   std::string ten, two;
