@@ -21,6 +21,7 @@ void FillStatus(TFileExtInfo& entry, TFileInfoReader& reader, TFileInfoRec& info
     entry.LastWriteTime = info.LastWriteTime;
     entry.LastAccessTime = info.LastAccessTime;
     entry.Attrs = info.AttrsValid ? info.Attrs : -1;
+    entry.ExecuteBit = info.ExecuteBit;
   } else {
     // Gone since the search, or never a file: what the size lookup can say.
     entry.Size = GetFileSizeByName(name);

@@ -18,6 +18,7 @@ struct TFileExtInfo {
   TDateTime LastAccessTime = 0;
   std::int32_t Attrs = -1;  // attribute bits; -1: unknown
   std::int64_t Size = 0;    // bytes; negative: unknown
+  bool ExecuteBit = false;  // Linux: an execute permission bit is set
 };
 
 using TFileInfoArray = std::vector<TFileExtInfo>;

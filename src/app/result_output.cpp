@@ -35,13 +35,15 @@ TDisplayParams DisplayParamsOf(const TAppParams& p) {
 }
 
 // The colours of a line without errors: the first enabled type that matches.
-TConsoleColors TypeColors(const std::string& fileName, const TAppParams& p) {
-  const std::string ext = UpperFileExt(fileName);
+// Linux programs have no extension: an execute bit makes a file an EXE there.
+TConsoleColors TypeColors(const TFileExtInfo& info, const TAppParams& p) {
+  const std::string ext = UpperFileExt(info.FileName);
   if (p.HighlightExe && ext == "EXE") return p.ExeColors;
   if (p.HighlightDll && ext == "DLL") return p.DllColors;
   if (p.HighlightBat && ext == "BAT") return p.BatColors;
   if (p.HighlightCmd && ext == "CMD") return p.CmdColors;
   if (p.HighlightBpl && ext == "BPL") return p.BplColors;
+  if (p.HighlightExe && info.ExecuteBit) return p.ExeColors;
   return TConsoleColors{NoColor, NoColor};
 }
 
@@ -64,7 +66,7 @@ TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
     parser.ClearSegments();
     parser.Text = GetFileInfoStr(info, work.Digests, static_cast<std::int32_t>(totals.FileCount),
                                  SizeWidth, display, Logger, error);
-    parser.SetDefaultColors(error ? ErrorColors : TypeColors(info.FileName, Params));
+    parser.SetDefaultColors(error ? ErrorColors : TypeColors(info, Params));
     parser.Parse();
     parser.WriteSegments();
     Output().WriteLn();

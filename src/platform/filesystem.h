@@ -121,6 +121,10 @@ struct FileStatus {
   std::int64_t Size = -1;    // -1: not readable
   bool HasTimes = false;
   FileTimes Times;
+  // Linux: the file (a symbolic link's target) has an execute permission bit
+  // for its owner, group or others. Always false on Windows, where a name's
+  // extension makes it a program.
+  bool ExecuteBit = false;
 };
 
 // Fills status for name; false (status untouched) when name is not an existing
@@ -143,6 +147,14 @@ class FileStatusReader {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// Whether the current user may run name as a program. Linux: name leads
+// (links followed) to a regular file that the effective user may execute
+// (faccessat with AT_EACCESS, so root needs an execute bit too). Windows: name
+// is a file that opens for execution (FILE_EXECUTE, the right a process start
+// asks for); which extensions make a command is the caller's concern. May be
+// called from any thread.
+bool MayExecute(const std::string& name);
 
 // name made absolute against the current directory: GetFullPathNameW on
 // Windows; on Linux lexically, with "." and ".." folded and symbolic links

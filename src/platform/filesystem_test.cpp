@@ -210,6 +210,20 @@ TEST(FileSystem, ExpandFileNameMakesNamesAbsolute) {
   EXPECT_EQ(platform::ExpandFileName(""), "");
 }
 
+// A program is a file that may be run: never a directory or a missing name.
+TEST(FileSystem, MayExecuteOnlyFiles) {
+  TempTree tree;
+  const std::string file = tree.File("tool");
+#ifndef _WIN32
+  std::filesystem::permissions(tree.Native("tool"), std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+#endif
+  EXPECT_TRUE(platform::MayExecute(file));
+  EXPECT_FALSE(platform::MayExecute(tree.Dir("dir")));
+  EXPECT_FALSE(platform::MayExecute(tree.Path("missing")));
+  EXPECT_FALSE(platform::MayExecute(""));
+}
+
 #ifdef _WIN32
 
 TEST(FileSystem, WindowsPathConventions) {
@@ -329,6 +343,44 @@ TEST(FileSystem, LinuxSymbolicLinks) {
   ASSERT_TRUE(platform::GetEntryTimes(tree.Path("link"), linkTimes));
   ASSERT_TRUE(platform::GetEntryTimes(target, targetTimes));
   EXPECT_GT(linkTimes.LastWrite - targetTimes.LastWrite, 365.0);
+}
+
+// Execute permission: the effective user's access check for MayExecute
+// (root too needs a bit), any of the three bits for the status; a link
+// answers for its target.
+TEST(FileSystem, LinuxExecutePermission) {
+  TempTree tree;
+  const bool root = geteuid() == 0;
+  const struct {
+    const char* name;
+    mode_t mode;
+    bool bit, mayRun;
+  } cases[] = {
+      {"owner-x", 0700, true, true},
+      {"all-x", 0755, true, true},
+      // The owner's own bits decide for the owner; root may run it.
+      {"others-x", 0641, true, root},
+      {"plain", 0644, false, false},
+  };
+  for (const auto& c : cases) {
+    const std::string file = tree.File(c.name);
+    ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    platform::FileStatus status;
+    ASSERT_TRUE(platform::QueryFileStatus(file, status));
+    EXPECT_EQ(status.ExecuteBit, c.bit) << c.name;
+    EXPECT_EQ(platform::MayExecute(file), c.mayRun) << c.name;
+  }
+  ASSERT_EQ(symlink(tree.Path("all-x").c_str(), tree.Path("to-x").c_str()), 0);
+  ASSERT_EQ(symlink(tree.Path("nothing").c_str(), tree.Path("dangling").c_str()), 0);
+  const std::string dir = tree.Dir("dir");
+  ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo(tree.Path("fifo").c_str(), 0755), 0);
+  platform::FileStatus link;
+  ASSERT_TRUE(platform::QueryFileStatus(tree.Path("to-x"), link));
+  EXPECT_TRUE(link.ExecuteBit);
+  EXPECT_TRUE(platform::MayExecute(tree.Path("to-x")));
+  for (const char* never : {"dangling", "dir", "fifo"})
+    EXPECT_FALSE(platform::MayExecute(tree.Path(never))) << never;
 }
 
 // FIFOs and devices report what statx says and are never opened, so nothing

@@ -63,6 +63,7 @@ void TakeStatus(const platform::FileStatus& status, TFileInfoRec& Info) {
     Info.IsArchive = (status.Attrs & platform::kFileAttrArchive) != 0;
   }
   Info.Size = status.Size;
+  Info.ExecuteBit = status.ExecuteBit;
   if (status.HasTimes) {
     Info.CreationTime = status.Times.Creation;
     Info.LastWriteTime = status.Times.LastWrite;

@@ -25,6 +25,7 @@ struct TFileInfoRec {
   TDateTime CreationTime = 0;
   TDateTime LastWriteTime = 0;
   TDateTime LastAccessTime = 0;
+  bool ExecuteBit = false;  // Linux: an execute permission bit is set (links followed)
 };
 
 // Fills Info for FileName. False (Info in its reset state) when FileName is not

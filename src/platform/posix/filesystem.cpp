@@ -35,6 +35,12 @@ bool Stat(const std::string& name, bool follow, unsigned mask, struct statx& st)
 
 bool IsDir(const struct statx& st) { return (st.stx_mask & STATX_TYPE) && S_ISDIR(st.stx_mode); }
 bool IsLink(const struct statx& st) { return (st.stx_mask & STATX_TYPE) && S_ISLNK(st.stx_mode); }
+bool IsRegular(const struct statx& st) {
+  return (st.stx_mask & STATX_TYPE) && S_ISREG(st.stx_mode);
+}
+bool HasExecuteBit(const struct statx& st) {
+  return (st.stx_mask & STATX_MODE) && !IsLink(st) && (st.stx_mode & (S_IXUSR | S_IXGRP | S_IXOTH));
+}
 
 // The last component of a path, trailing separators ignored.
 std::string_view BaseName(std::string_view name) {
@@ -196,20 +202,25 @@ bool StatusAt(int dirFd, const char* path, const std::string& name, FileStatus& 
       IsDir(own))
     return false;
   std::int64_t size = (own.stx_mask & STATX_SIZE) ? static_cast<std::int64_t>(own.stx_size) : -1;
+  bool executeBit = HasExecuteBit(own);
   if (IsLink(own)) {
-    // The link's own attributes and times; its target's size.
+    // The link's own attributes and times; its target's size and mode.
     struct statx target {};
-    if (statx(dirFd, path, AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_SIZE, &target) == 0) {
+    if (statx(dirFd, path, AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_MODE | STATX_SIZE,
+              &target) == 0) {
       if (IsDir(target)) return false;
       size = (target.stx_mask & STATX_SIZE) ? static_cast<std::int64_t>(target.stx_size) : -1;
+      executeBit = HasExecuteBit(target);
     } else {
       size = -1;
+      executeBit = false;
     }
   }
   status.Attrs = AttrsFrom(own, false, name);
   status.Size = size;
   status.HasTimes = true;
   status.Times = TimesFrom(own);
+  status.ExecuteBit = executeBit;
   return true;
 }
 
@@ -245,6 +256,12 @@ bool FileStatusReader::Query(const std::string& name, FileStatus& status) {
   }
   if (state_->dirFd < 0) return StatusAt(AT_FDCWD, name.c_str(), name, status);
   return StatusAt(state_->dirFd, name.c_str() + slash + 1, name, status);
+}
+
+bool MayExecute(const std::string& name) {
+  struct statx st {};
+  return Stat(name, true, STATX_TYPE, st) && IsRegular(st) &&
+         faccessat(AT_FDCWD, name.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
 std::string ExpandFileName(const std::string& name) {

@@ -145,6 +145,17 @@ bool FileStatusReader::Query(const std::string& name, FileStatus& status) {
   return QueryFileStatus(name, status);
 }
 
+bool MayExecute(const std::string& name) {
+  if (!UsableName(name)) return false;
+  // Without backup semantics a directory does not open.
+  HANDLE h = CreateFileW(win::ToWide(name).c_str(), FILE_EXECUTE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(h);
+  return true;
+}
+
 std::string ExpandFileName(const std::string& name) {
   if (!UsableName(name)) return {};
   const std::wstring wide = win::ToWide(name);
