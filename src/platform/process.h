@@ -11,8 +11,23 @@ namespace platform {
 // compares names without regard to case; Linux names are exact.
 std::string GetEnvVar(std::string_view name);
 
+// Whether the environment variable exists at all (with an empty value too).
+bool IsEnvVarSet(std::string_view name);
+
 // The separator between the entries of PATH (";" on Windows, ":" on Linux).
 char PathListSeparator();
+
+// How the system looks a command up along PATH. Linux shells read an empty
+// PATH piece as the current directory; Windows skips it.
+bool EmptyPathPieceIsCurrentDir();
+// Windows searches the current directory before PATH for a command, unless
+// the environment variable NoDefaultCurrentDirectoryInExePath is set; Linux
+// never does.
+bool CommandSearchStartsInCurrentDir();
+// Whether a command is known by its name's extension (Windows: PATHEXT) and
+// a name without one is tried with each extension in turn; false on Linux,
+// where a file's permission bits make it a command.
+bool CommandsHaveExtensions();
 
 // The current directory, without a trailing delimiter unless it is a root.
 std::string GetCurrentDir();

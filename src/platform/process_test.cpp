@@ -44,6 +44,36 @@ TEST(Process, ReadsOneEnvironmentVariable) {
 #endif
   SetVar("DIRSCRY_TEST_VAR", nullptr);
   EXPECT_EQ(platform::GetEnvVar("DIRSCRY_TEST_VAR"), "");
+
+  // Set with an empty value is set; removed is not.
+  EXPECT_TRUE(platform::IsEnvVarSet("DIRSCRY_TEST_EMPTY"));
+  EXPECT_TRUE(platform::IsEnvVarSet("DIRSCRY_TEST_VA"));
+  EXPECT_FALSE(platform::IsEnvVarSet("DIRSCRY_TEST_VAR"));
+  EXPECT_FALSE(platform::IsEnvVarSet("DIRSCRY_TEST_V"));
+  EXPECT_FALSE(platform::IsEnvVarSet(""));
+}
+
+// The command search of each system: Windows looks in the current directory
+// first unless NoDefaultCurrentDirectoryInExePath is set (to anything) and
+// knows commands by extension; Linux shells take an empty piece for the
+// current directory.
+TEST(Process, CommandSearchConventions) {
+  SetVar("NoDefaultCurrentDirectoryInExePath", nullptr);
+#ifdef _WIN32
+  EXPECT_TRUE(platform::CommandSearchStartsInCurrentDir());
+  SetVar("NoDefaultCurrentDirectoryInExePath", "");
+  EXPECT_FALSE(platform::CommandSearchStartsInCurrentDir());
+  SetVar("NoDefaultCurrentDirectoryInExePath", nullptr);
+  EXPECT_FALSE(platform::EmptyPathPieceIsCurrentDir());
+  EXPECT_TRUE(platform::CommandsHaveExtensions());
+#else
+  SetVar("NoDefaultCurrentDirectoryInExePath", "1");
+  EXPECT_FALSE(platform::CommandSearchStartsInCurrentDir());
+  SetVar("NoDefaultCurrentDirectoryInExePath", nullptr);
+  EXPECT_FALSE(platform::CommandSearchStartsInCurrentDir());
+  EXPECT_TRUE(platform::EmptyPathPieceIsCurrentDir());
+  EXPECT_FALSE(platform::CommandsHaveExtensions());
+#endif
 }
 
 // The path as text, without a trailing separator.

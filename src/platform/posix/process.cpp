@@ -15,16 +15,32 @@ extern char** environ;
 
 namespace platform {
 
-std::string GetEnvVar(std::string_view name) {
-  if (name.empty() || environ == nullptr) return {};
+namespace {
+
+// The value of the variable, or null when it is not set.
+const char* FindEnvVar(std::string_view name) {
+  if (name.empty() || environ == nullptr) return nullptr;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string_view item(*entry);
     if (item.size() > name.size() && item[name.size()] == '=' &&
         item.substr(0, name.size()) == name)
-      return std::string(item.substr(name.size() + 1));
+      return *entry + name.size() + 1;
   }
-  return {};
+  return nullptr;
 }
+
+}  // namespace
+
+std::string GetEnvVar(std::string_view name) {
+  const char* value = FindEnvVar(name);
+  return value ? std::string(value) : std::string();
+}
+
+bool IsEnvVarSet(std::string_view name) { return FindEnvVar(name) != nullptr; }
+
+bool EmptyPathPieceIsCurrentDir() { return true; }
+bool CommandSearchStartsInCurrentDir() { return false; }
+bool CommandsHaveExtensions() { return false; }
 
 char PathListSeparator() { return ':'; }
 

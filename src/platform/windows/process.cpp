@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/windows/wide_string.h"
@@ -19,14 +20,17 @@ bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b) {
 
 }  // namespace
 
-std::string GetEnvVar(std::string_view name) {
-  if (name.empty()) return {};
+namespace {
+
+// The value of the variable; nothing when it is not set.
+std::optional<std::string> FindEnvVar(std::string_view name) {
+  if (name.empty()) return std::nullopt;
   const std::wstring wanted = win::ToWide(name);
   // The wide block, so that non-ASCII values arrive intact whatever the
   // ANSI code page is.
   wchar_t* block = ::GetEnvironmentStringsW();
-  if (block == nullptr) return {};
-  std::string result;
+  if (block == nullptr) return std::nullopt;
+  std::optional<std::string> result;
   for (const wchar_t* entry = block; *entry != L'\0';) {
     std::wstring_view item(entry);
     // Names may begin with "=" (the per-drive directories); the name ends at
@@ -41,6 +45,20 @@ std::string GetEnvVar(std::string_view name) {
   ::FreeEnvironmentStringsW(block);
   return result;
 }
+
+}  // namespace
+
+std::string GetEnvVar(std::string_view name) { return FindEnvVar(name).value_or(std::string()); }
+
+bool IsEnvVarSet(std::string_view name) { return FindEnvVar(name).has_value(); }
+
+bool EmptyPathPieceIsCurrentDir() { return false; }
+
+bool CommandSearchStartsInCurrentDir() {
+  return !IsEnvVarSet("NoDefaultCurrentDirectoryInExePath");
+}
+
+bool CommandsHaveExtensions() { return true; }
 
 char PathListSeparator() { return ';'; }
 
