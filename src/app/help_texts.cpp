@@ -1,5 +1,7 @@
 #include "app/help_texts.h"
 
+#include "platform/command_line.h"
+
 namespace {
 const char* const kRule =
     "--------------------------------------------------------------------------------";
@@ -15,7 +17,9 @@ std::string UsageText(const std::string& exe) {
          "\r\n\r\n"
          "Mandatory arguments to long options are mandatory for short options too.\r\n"
          "Options are <color=cyan>case-sensitive</color>. Options in square brackets are optional.\r\n"
-         "All parameters that do not start with the \"-\" or \"/\" sign are treated as file names/masks.\r\n"
+         "All parameters that do not start with the " +
+         std::string(platform::SlashStartsOptions() ? "\"-\" or \"/\" sign" : "\"-\" sign") +
+         " are treated as file names/masks.\r\n"
          "Options and input files can be placed in any order, but -- (double dash)\r\n"
          "indicates the end of parsing options and all subsequent parameters are treated as file names/masks.";
 }

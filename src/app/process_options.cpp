@@ -7,11 +7,20 @@
 #include "app/option_values.h"
 #include "console/output.h"
 #include "framework/exit_code.h"
+#include "platform/filesystem.h"
 #include "support/strings.h"
 
 namespace {
 
 const char* const kExpected01 = "\r\nExpected: 1 or 0";
+
+// What separates directories in a path: "/" on both targets, "\\" too on
+// Windows.
+std::string DirectorySeparators() {
+  std::string separators = "/";
+  if (platform::PathDelimiter() != '/') separators += platform::PathDelimiter();
+  return separators;
+}
 
 }  // namespace
 
@@ -172,6 +181,16 @@ void TApp::ProcessOptions() {
     p.Masks->Add(TVXCmdLineParser::WithoutEnclosingQuotes(clp.GetUnknownParam(i).Param));
   for (std::int32_t i = 0; i < clp.SkippedParamCount(); ++i)
     p.Masks->Add(TVXCmdLineParser::WithoutEnclosingQuotes(clp.GetSkippedParam(i)));
+  // Names are matched one directory entry at a time: a separator can never
+  // match, so "bin/ls" would only ever give "No files found.".
+  for (std::int32_t i = 0; i < p.Masks->Count(); ++i) {
+    const std::string& mask = p.Masks->GetItems(i);
+    if (mask.find_first_of(DirectorySeparators()) == std::string::npos) continue;
+    DisplayErrorAndExit("A file name/mask cannot hold a directory separator: " + mask +
+                            "\r\nGive the name alone; the directories come from PATH.",
+                        2);
+    return;
+  }
   if (p.Masks->Count() == 0 && !p.ListDirs)
     DisplayErrorAndExit("You must provide at least one file name/mask.", 2);
 }

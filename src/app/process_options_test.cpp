@@ -8,6 +8,7 @@
 #include "console/console_testing.h"
 #include "console/output.h"
 #include "framework/exit_code.h"
+#include "platform/command_line.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(ProcessOptions, EarlyEndingsInTheirOrderOfPrecedence) {
       {{"-V", "-h"}, banner, true},
       {{"--help", "-of=x", "-q"}, banner, true},
       {{"-?"}, banner, true},
-      {{"/h"}, banner, true},
+      {{platform::SlashStartsOptions() ? "/h" : "-h"}, banner, true},
       {{"-V", "-lm=abc", "-nope"}, banner, false},
       {{"--version"}, banner, false},
   };
@@ -95,8 +96,8 @@ TEST(ProcessOptions, EveryErrorIsFollowedByTheUsageAndTheHint) {
     std::vector<std::string> message;
   };
   const Case cases[] = {
-      {{"-x", "-lm"},
-       {"x - Unregistered option  (Position: 1)", "lm - Option requires value  (Position: 2)"}},
+      {{"-y", "-lm"},
+       {"y - Unregistered option  (Position: 1)", "lm - Option requires value  (Position: 2)"}},
       {{"-n=1", "a"}, {"n - Option does not accept value  (Position: 1)"}},
       {{"--c", "a"}, {"c - Unregistered option  (Position: 1)"}},
       {{"-of=x", "a"}, {"Invalid value for output format: x", "Valid values: s, Simple, l, Long, f, Full"}},
@@ -118,6 +119,16 @@ TEST(ProcessOptions, EveryErrorIsFollowedByTheUsageAndTheHint) {
       {{"-hp=on", "a"}, {"Invalid value for option \"-hp\": on", "Expected: 1 or 0"}},
       {{"-n", "-u"}, {"You must provide at least one file name/mask."}},
       {{"-of=l", "-cs=1", "-sb", "--", }, {"You must provide at least one file name/mask."}},
+      // A separator can never match a name, whichever way the name is given.
+      {{"ls", "bin/ls", "-n"},
+       {"A file name/mask cannot hold a directory separator: bin/ls",
+        "Give the name alone; the directories come from PATH."}},
+      {{"--", "./tool"},
+       {"A file name/mask cannot hold a directory separator: ./tool",
+        "Give the name alone; the directories come from PATH."}},
+      {{"-ld", "\"/usr/bin/*\""},
+       {"A file name/mask cannot hold a directory separator: /usr/bin/*",
+        "Give the name alone; the directories come from PATH."}},
   };
   for (const Case& c : cases) {
     const std::string shown = ::testing::PrintToString(c.args);

@@ -6,12 +6,6 @@
 #include "cmdline/cmdline_parser.h"
 #include "support/strings.h"
 
-namespace {
-
-bool IsShortPrefix(char c) { return c == '-' || c == '/'; }
-
-}  // namespace
-
 TArgv TVXCmdLineParser::SplitCommandLine(const std::string& S) {
   TArgv pieces;
   std::string piece;
@@ -47,7 +41,8 @@ TArgv TVXCmdLineParser::SplitCommandLine(const std::string& S) {
   return pieces;
 }
 
-TClpParamKind TVXCmdLineParser::ClassifyArg(const std::string& A) {
+TClpParamKind TVXCmdLineParser::ClassifyArg(const std::string& A, bool SlashOptions) {
+  auto IsShortPrefix = [SlashOptions](char c) { return c == '-' || (SlashOptions && c == '/'); };
   if (A == "--") return pkEndOfOptions;
   if (A.empty()) return pkValue;
   if (A[0] == '"') return pkQuoted;
@@ -68,7 +63,7 @@ void TVXCmdLineParser::BuildParams() {
   params_.reserve(args_.size());
   for (const std::string& arg : args_) {
     if (arg.empty()) continue;
-    params_.push_back(TClpParam{arg, ClassifyArg(arg), false});
+    params_.push_back(TClpParam{arg, ClassifyArg(arg, slash_starts_options_), false});
   }
 }
 

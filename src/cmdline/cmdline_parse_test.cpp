@@ -15,6 +15,8 @@ std::unique_ptr<TVXCmdLineParser> MakeParser(TClpCommandLineInput input, bool co
   auto parser = std::make_unique<TVXCmdLineParser>(std::move(input));
   parser->SetAllowDuplicateNames(true);
   parser->SetCollectNonOptions(collect);
+  // The tests below use both prefixes; the Linux convention has its own.
+  parser->SetSlashStartsOptions(true);
   parser->RegisterOption("c", "current-dir", vkNone, false, "", "", "main");
   parser->RegisterOption("lm", "limit", vkRequired, false, "", "n|X|fX|lX", "main");
   parser->RegisterOption("n", "numbers", vkNone, false, "", "", "main");
@@ -121,39 +123,56 @@ TEST(SplitCommandLine, KeepsNonUtf8BytesAndManyArgumentsInOrder) {
 }
 
 TEST(ClassifyArg, KindsOfArguments) {
+  // The kind with "/" as an option prefix (Windows) and without it (Linux).
   struct Case {
     const char* arg;
-    TClpParamKind kind;
+    TClpParamKind kind, kindWithoutSlash;
   } cases[] = {
-      {"--", pkEndOfOptions},
-      {"\"", pkQuoted},
-      {"\"-n\"", pkQuoted},
-      {"\"long file name*\"", pkQuoted},
-      {"-", pkInvalid},
-      {"/", pkInvalid},
-      {"-=", pkInvalid},
-      {"/=", pkInvalid},
-      {"--=", pkInvalid},
-      {"--name", pkLongOption},
-      {"---x", pkLongOption},
-      {"--name=v", pkLongOptionWithValue},
-      {"--=x", pkLongOptionWithValue},
-      {"--a=b=c", pkLongOptionWithValue},
-      {"-n", pkShortOption},
-      {"/n", pkShortOption},
-      {"-/x", pkShortOption},
-      {"/-x", pkShortOption},
-      {"-n=1", pkShortOptionWithValue},
-      {"/n=", pkShortOptionWithValue},
-      {"-=x", pkShortOptionWithValue},
-      {"*.exe", pkValue},
-      {"a=b", pkValue},
-      {"x-", pkValue},
-      {"x\"", pkValue},
+      {"--", pkEndOfOptions, pkEndOfOptions},
+      {"\"", pkQuoted, pkQuoted},
+      {"\"-n\"", pkQuoted, pkQuoted},
+      {"\"long file name*\"", pkQuoted, pkQuoted},
+      {"-", pkInvalid, pkInvalid},
+      {"/", pkInvalid, pkValue},
+      {"-=", pkInvalid, pkInvalid},
+      {"/=", pkInvalid, pkValue},
+      {"--=", pkInvalid, pkInvalid},
+      {"--name", pkLongOption, pkLongOption},
+      {"---x", pkLongOption, pkLongOption},
+      {"--name=v", pkLongOptionWithValue, pkLongOptionWithValue},
+      {"--=x", pkLongOptionWithValue, pkLongOptionWithValue},
+      {"--a=b=c", pkLongOptionWithValue, pkLongOptionWithValue},
+      {"-n", pkShortOption, pkShortOption},
+      {"/n", pkShortOption, pkValue},
+      {"-/x", pkShortOption, pkShortOption},
+      {"/-x", pkShortOption, pkValue},
+      {"-n=1", pkShortOptionWithValue, pkShortOptionWithValue},
+      {"/n=", pkShortOptionWithValue, pkValue},
+      {"/usr/bin=x", pkShortOptionWithValue, pkValue},
+      {"-=x", pkShortOptionWithValue, pkShortOptionWithValue},
+      {"*.exe", pkValue, pkValue},
+      {"a=b", pkValue, pkValue},
+      {"x-", pkValue, pkValue},
+      {"x\"", pkValue, pkValue},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TVXCmdLineParser::ClassifyArg(c.arg), c.kind) << c.arg;
+    EXPECT_EQ(TVXCmdLineParser::ClassifyArg(c.arg, true), c.kind) << c.arg;
+    EXPECT_EQ(TVXCmdLineParser::ClassifyArg(c.arg, false), c.kindWithoutSlash) << c.arg;
   }
+}
+
+// "/" starts options only where the platform says so (Windows); elsewhere
+// an argument such as "/h" or "/usr/bin" is a file name or an option's value.
+TEST(Parse, SlashPrefixFollowsThePlatform) {
+  EXPECT_EQ(TVXCmdLineParser().SlashStartsOptions(), platform::SlashStartsOptions());
+  auto parser = MakeParser(TClpCommandLineInput::FromArgv({"dirscry", "/h", "-lm", "/x", "/n"}));
+  parser->SetSlashStartsOptions(false);
+  parser->Parse();
+  EXPECT_FALSE(parser->IsOptionSet("h"));
+  EXPECT_FALSE(parser->IsOptionSet("n"));
+  EXPECT_EQ(parser->GetOptionValue("lm"), "/x");
+  EXPECT_EQ(UnknownTexts(*parser), (std::vector<std::string>{"/h", "/n"}));
+  EXPECT_EQ(parser->ErrorCount(), 0);
 }
 
 TEST(Parse, NoArgumentsLeaveEverythingEmpty) {

@@ -26,7 +26,7 @@ enum TClpCommandLineSource : std::int32_t {
 // Classification of one argument (ClassifyArg).
 enum TClpParamKind : std::int32_t {
   pkValue,                 // plain text: a file mask, an option's value
-  pkShortOption,           // -name or /name
+  pkShortOption,           // -name (or /name where "/" starts options)
   pkShortOptionWithValue,  // -name=value or /name=value
   pkLongOption,            // --name
   pkLongOptionWithValue,   // --name=value
@@ -125,6 +125,10 @@ class TVXCmdLineParser {
   void SetAllowDuplicateNames(bool value) { allow_duplicate_names_ = value; }
   TClpUsageLayout UsageLayout() const { return usage_layout_; }
   void SetUsageLayout(TClpUsageLayout value) { usage_layout_ = value; }
+  // Whether "/" begins a short option as "-" does: the platform's convention
+  // by default (Windows yes; Linux no, where "/" begins every full path).
+  bool SlashStartsOptions() const { return slash_starts_options_; }
+  void SetSlashStartsOptions(bool value) { slash_starts_options_ = value; }
   const std::string& EndOfOptionsMarker() const { return end_of_options_marker_; }
 
   // --- state (read-only views) ------------------------------------------
@@ -204,8 +208,9 @@ class TVXCmdLineParser {
   static std::string WithoutEnclosingQuotes(const std::string& S);
   // Splits a raw command line at spaces; double quotes group and are kept.
   static TArgv SplitCommandLine(const std::string& S);
-  // The kind of one non-empty argument.
-  static TClpParamKind ClassifyArg(const std::string& A);
+  // The kind of one non-empty argument; SlashOptions: "/" begins a short
+  // option as "-" does.
+  static TClpParamKind ClassifyArg(const std::string& A, bool SlashOptions);
   // Breaks S into lines of at most Width bytes at break characters;
   // continuation lines get Indent spaces. Lines are joined by CR LF.
   static std::string WrapText(const std::string& S, std::int32_t Width, std::int32_t Indent);
@@ -234,4 +239,5 @@ class TVXCmdLineParser {
   std::string end_of_options_marker_ = "--";
   bool allow_duplicate_names_ = false;
   TClpUsageLayout usage_layout_ = ulAligned;
+  bool slash_starts_options_ = platform::SlashStartsOptions();
 };

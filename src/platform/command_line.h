@@ -26,6 +26,10 @@ struct RawCommandLine {
 };
 RawCommandLine GetRawCommandLine();
 
+// Whether "/" begins an option as "-" does: the Windows convention. False on
+// Linux, where "/" begins every full path.
+bool SlashStartsOptions();
+
 // The arguments as the runtime splits them, program name first (Windows:
 // CommandLineToArgvW of the command line; Linux: the argument vector).
 // Its size minus one is the process's argument count.

@@ -4,7 +4,9 @@ colours on a terminal and none elsewhere; exceptions that escape the run."""
 import pytest
 
 
-def usage_and_hint(exe):
+def usage_and_hint(dirscry):
+    exe = dirscry.exe_name
+    signs = '"-" or "/" sign' if dirscry.is_windows else '"-" sign'
     return [
         "",
         f"Usage: {exe} FILES [-c] [-n] [-s] [-S] [-dc] [-dw] [-da] [-a] [-vi] [-u] [-of=s|l|f] [-l] "
@@ -14,7 +16,7 @@ def usage_and_hint(exe):
         "",
         "Mandatory arguments to long options are mandatory for short options too.",
         "Options are case-sensitive. Options in square brackets are optional.",
-        'All parameters that do not start with the "-" or "/" sign are treated as file names/masks.',
+        f"All parameters that do not start with the {signs} are treated as file names/masks.",
         "Options and input files can be placed in any order, but -- (double dash)",
         "indicates the end of parsing options and all subsequent parameters are treated as file names/masks.",
         "",
@@ -26,7 +28,7 @@ NON_NEGATIVE = "The number of files must be non-negative integer."
 EXPECTED_01 = "Expected: 1 or 0"
 
 ERRORS = [
-    (["-x", "-lm"], ["x - Unregistered option  (Position: 1)",
+    (["-y", "-lm"], ["y - Unregistered option  (Position: 1)",
                      "lm - Option requires value  (Position: 2)"]),
     (["a", "--nope", "-n=1"], ["nope - Unregistered option  (Position: 2)",
                                "n - Option does not accept value  (Position: 3)"]),
@@ -54,6 +56,11 @@ ERRORS = [
                                         'Expected: "a" or "ascending" or "d" or "descending".']),
     (["-n", "-u", "-S"], ["You must provide at least one file name/mask."]),
     (["--"], ["You must provide at least one file name/mask."]),
+    # A name is matched against one directory entry: a separator never matches.
+    (["tool", "bin/tool"], ["A file name/mask cannot hold a directory separator: bin/tool",
+                            "Give the name alone; the directories come from PATH."]),
+    (["--", "./*.sh"], ["A file name/mask cannot hold a directory separator: ./*.sh",
+                        "Give the name alone; the directories come from PATH."]),
 ]
 
 
@@ -61,7 +68,7 @@ ERRORS = [
 def test_error_message_usage_and_hint(dirscry, tmp_path, args, message):
     r = dirscry.run(args, cwd=tmp_path)
     assert r.code == 2
-    assert r.lines == message + usage_and_hint(dirscry.exe_name)
+    assert r.lines == message + usage_and_hint(dirscry)
     assert b"\x1b" not in r.out
 
 
@@ -113,6 +120,23 @@ def test_quoted_values_and_masks_lose_their_quotes(dirscry, tmp_path):
         r = dirscry.run(['"long file name*"'], path=[tree / "bin"], cwd=tree)
         assert r.code == 0
         assert found in r.text
+
+
+def test_slash_arguments_by_target(dirscry, tmp_path):
+    """On Linux "/" begins a path, so "/h" is a name with a separator in it (an
+    error) and never the help; on Windows it is the help option, and a
+    backslash is a separator too."""
+    if dirscry.is_windows:
+        assert dirscry.run(["/h"], cwd=tmp_path).out == dirscry.run(["-h"], cwd=tmp_path).out
+        r = dirscry.run(["bin\\tool"], cwd=tmp_path)
+        assert r.code == 2
+        assert r.lines[0] == "A file name/mask cannot hold a directory separator: bin\\tool"
+    else:
+        for arg in ("/h", "/usr/bin/ls"):
+            r = dirscry.run([arg, "-n"], cwd=tmp_path)
+            assert r.code == 2
+            assert r.lines == [f"A file name/mask cannot hold a directory separator: {arg}",
+                               "Give the name alone; the directories come from PATH."] + usage_and_hint(dirscry)
 
 
 def test_non_ascii_arguments_arrive_intact(dirscry, tmp_path):

@@ -125,9 +125,17 @@ def test_help_layout(dirscry, tmp_path):
 @pytest.mark.parametrize("args", [[], ["-h"], ["/h"], ["-?"], ["--help", "-V"], ["-V", "-h"],
                                   ["-h", "-of=bad", "--nope", "-lm"]])
 def test_every_help_request_prints_the_same_help(dirscry, tmp_path, args):
+    if args == ["/h"] and not dirscry.is_windows:
+        pytest.skip('"/" begins options on Windows only')
     reference = dirscry.run(["--help"], cwd=tmp_path)
     r = dirscry.run(args, cwd=tmp_path)
     assert (r.code, r.out) == (0, reference.out)
+
+
+def test_the_option_prefixes_the_help_names(dirscry, tmp_path):
+    r = dirscry.run(["--help"], cwd=tmp_path)
+    signs = '"-" or "/" sign' if dirscry.is_windows else '"-" sign'
+    assert f"All parameters that do not start with the {signs} are treated as file names/masks." in r.lines
 
 
 def test_banner_and_versions(dirscry, tmp_path):
@@ -141,7 +149,7 @@ def test_banner_and_versions(dirscry, tmp_path):
 
 def test_requests_never_search(dirscry, tmp_path):
     tree = dirscry.make_tree(tmp_path, {"bin/tool.exe": b"MZ", "bin/other.txt": b"x"})
-    for args in (["-h", "*"], ["-V", "*"], ["-vs", "*"], ["*", "-u", "-x"]):
+    for args in (["-h", "*"], ["-V", "*"], ["-vs", "*"], ["*", "-u", "-y"]):
         r = dirscry.run(args, path=[tree / "bin"], cwd=tree)
         assert b"tool.exe" not in r.out, args
         assert b"other.txt" not in r.out, args

@@ -27,4 +27,6 @@ RawCommandLine GetRawCommandLine() {
 
 std::vector<std::string> GetRuntimeArguments() { return SavedArguments(); }
 
+bool SlashStartsOptions() { return false; }
+
 }  // namespace platform

@@ -28,4 +28,6 @@ std::vector<std::string> GetRuntimeArguments() {
   return arguments;
 }
 
+bool SlashStartsOptions() { return true; }
+
 }  // namespace platform
