@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "app/file_results.h"
-#include "hash/file_digests.h"
 #include "platform/date_time.h"
 #include "support/simple_logger.h"
 
@@ -26,19 +25,22 @@ struct TDisplayParams {
   bool CalcSha2 = false;
 };
 
-// The line of one file: number, size in bytes, human-readable size, the three
-// times, attributes, CRC32, MD5, SHA-1, SHA-256 (each requested column followed
-// by the list separator), then the full path. Error is set when a requested
-// column could not be filled; each reason is added to Logger. The digests are
-// computed, and their failures logged, before the other columns.
+struct TFileRecord;
+
+// The line of one file from its record (app/file_record.h): number, size in
+// bytes, human-readable size, the three times, attributes, CRC32, MD5, SHA-1,
+// SHA-256 (each requested column followed by the list separator), then the
+// full path; a column that could not be filled shows its placeholder, and
+// the record then holds its error. With EscapeName the path is made
+// terminal-safe (TerminalSafeText).
+std::string FormatFileLine(const TFileExtInfo& Info, const TFileRecord& Record, std::int32_t Number,
+                           std::int32_t SizeWidth, const TDisplayParams& Params, bool EscapeName);
+
+// The same line with the record computed here: each reason a column cannot
+// be filled is added to Logger (the digests' before the other columns') and
+// sets Error.
 std::string GetFileInfoStr(const TFileExtInfo& Info, std::int32_t Number, std::int32_t SizeWidth,
                            const TDisplayParams& Params, TVXSimpleLogger& Logger, bool& Error);
-// The same with the digests already computed (by GetFileDigests, for the
-// requested ones), as when they were made on another thread.
-std::string GetFileInfoStr(const TFileExtInfo& Info, const TFileDigests& Digests,
-                           std::int32_t Number, std::int32_t SizeWidth,
-                           const TDisplayParams& Params, TVXSimpleLogger& Logger, bool& Error);
-
 // One date column, list separator included; placeholders for a date-time of 0.
 std::string GetDateTimeStr(TDateTime Value, std::string_view DateTimeSeparator,
                            std::string_view ListSeparator);

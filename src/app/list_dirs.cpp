@@ -6,6 +6,7 @@
 #include "console/output.h"
 #include "platform/process.h"
 #include "support/strings.h"
+#include "text/terminal_safe.h"
 
 namespace {
 
@@ -30,12 +31,14 @@ void WritePathDirs(const std::string& pathValue, const TAppParams& p, const std:
   parser.AddHighlightedText(p.HighlightStr, p.HighlightStrColors);
   parser.AddHighlightedText(p.HighlightStr2, p.HighlightStr2Colors);
 
+  const bool escape = OutsideTextNeedsEscaping();
   for (std::int32_t i = 0; i < dirs.Count(); ++i) {
-    std::string line = dirs.GetItems(i);
-    if (p.ShowFileNumbers) line = PadLeft(FormatThousands(i + 1), 2, ' ') + ".  " + line;
-    parser.Text = line;
+    const std::string dir = dirs.GetItems(i);
+    const std::string number =
+        p.ShowFileNumbers ? PadLeft(FormatThousands(i + 1), 2, ' ') + ".  " : std::string();
+    parser.Text = number + (escape ? TerminalSafeText(dir) : dir);
     parser.ClearSegments();
-    parser.SetDefaultColors(LineColors(line, systemDir));
+    parser.SetDefaultColors(LineColors(number + dir, systemDir));
     parser.Parse();
     parser.WriteSegments();
     Output().WriteLn();

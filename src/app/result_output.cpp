@@ -7,6 +7,7 @@
 #include "support/parallel_work.h"
 #include "support/strings.h"
 #include "support/time_logger.h"
+#include "text/terminal_safe.h"
 #include "versioninfo/version_info_str.h"
 
 namespace {
@@ -47,56 +48,78 @@ TConsoleColors TypeColors(const TFileExtInfo& info, const TAppParams& p) {
   return TConsoleColors{NoColor, NoColor};
 }
 
+// The version block as the listing shows it: on a terminal every string
+// from the file is made safe before the block is laid out.
+std::string VersionBlockForListing(const TVersionBlock& block, bool escape) {
+  if (!escape) return RepairSignBytes(VersionBlockText(block));
+  TVersionBlock safe = block;
+  for (const TVIStringField& field : VersionStringFields)
+    safe.Item.*field.Field = TerminalSafeText(RepairSignBytes(block.Item.*field.Field));
+  return VersionBlockText(safe);
+}
+
 }  // namespace
+
+TFileListWriter::TFileListWriter(const TAppParams& Params, TConsoleColors ErrorColors,
+                                 TVXSimpleLogger& Logger, std::int32_t SizeWidth)
+    : params_(Params),
+      errorColors_(ErrorColors),
+      logger_(Logger),
+      sizeWidth_(SizeWidth),
+      escapeNames_(OutsideTextNeedsEscaping()) {
+  request_.Columns = DisplayParamsOf(Params);
+  request_.Version = Params.ShowVersionInfo;
+  request_.EscapeNames = escapeNames_;
+  parser_.CaseSensitive = Params.HighlightStrCaseSensitive;
+  parser_.AddHighlightedText(Params.HighlightStr, Params.HighlightStrColors);
+  parser_.AddHighlightedText(Params.HighlightStr2, Params.HighlightStr2Colors);
+}
+
+void TFileListWriter::Write(const TFileExtInfo& Info, const TFileRecord& Record) {
+  ++totals_.FileCount;
+  if (Info.Size >= 0) totals_.TotalSize += Info.Size;
+  LogFileErrors(Record, logger_);
+  const bool error = !Record.Errors.empty();
+  parser_.ClearSegments();
+  parser_.Text = FormatFileLine(Info, Record, static_cast<std::int32_t>(totals_.FileCount),
+                                sizeWidth_, request_.Columns, escapeNames_);
+  parser_.SetDefaultColors(error ? errorColors_ : TypeColors(Info, params_));
+  parser_.Parse();
+  parser_.WriteSegments();
+  Output().WriteLn();
+
+  if (Record.Version) {
+    parser_.ClearSegments();
+    parser_.SetDefaultColors(NoColor, NoColor);
+    parser_.Text = VersionBlockForListing(*Record.Version, escapeNames_);
+    parser_.Parse();
+    parser_.WriteSegments();
+    Output().WriteLn();
+  }
+}
 
 TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
                            std::int32_t SizeWidth, const TAppParams& Params,
                            TConsoleColors ErrorColors, TVXSimpleLogger& Logger) {
-  const TDisplayParams display = DisplayParamsOf(Params);
-  TConColorParser parser;
-  parser.CaseSensitive = Params.HighlightStrCaseSensitive;
-  parser.AddHighlightedText(Params.HighlightStr, Params.HighlightStrColors);
-  parser.AddHighlightedText(Params.HighlightStr2, Params.HighlightStr2Colors);
-
-  TShownTotals totals;
-  auto writeEntry = [&](const TFileExtInfo& info, const TFileWork& work) {
-    ++totals.FileCount;
-    if (info.Size >= 0) totals.TotalSize += info.Size;
-    bool error = false;
-    parser.ClearSegments();
-    parser.Text = GetFileInfoStr(info, work.Digests, static_cast<std::int32_t>(totals.FileCount),
-                                 SizeWidth, display, Logger, error);
-    parser.SetDefaultColors(error ? ErrorColors : TypeColors(info, Params));
-    parser.Parse();
-    parser.WriteSegments();
-    Output().WriteLn();
-
-    if (!work.VersionBlock.empty()) {
-      parser.ClearSegments();
-      parser.SetDefaultColors(NoColor, NoColor);
-      parser.Text = RepairSignBytes(work.VersionBlock);
-      parser.Parse();
-      parser.WriteSegments();
-      Output().WriteLn();
-    }
-  };
-
+  TFileListWriter writer(Params, ErrorColors, Logger, SizeWidth);
   const std::size_t first = FirstShown > 1 ? static_cast<std::size_t>(FirstShown - 1) : 0;
   const std::size_t shown = first < Files.size() ? Files.size() - first : 0;
   if (!ReadsFileData(Params)) {
-    const TFileWork none;
-    for (std::size_t i = first; i < Files.size(); ++i) writeEntry(Files[i], none);
-    return totals;
+    // Nothing to read: the records are made as the lines are written.
+    for (std::size_t i = first; i < Files.size(); ++i)
+      writer.Write(Files[i], ComputeFileRecord(Files[i], writer.Request()));
+    return writer.Totals();
   }
   // Files are read ahead on the pool, a few per thread, and written in order.
   const unsigned threads = ThreadsFor(shown, JobCount(Params));
   TDigestPassOptions pass;
   pass.SideBySide = threads > 1;
-  RunInOrder<TFileWork>(
+  const TFileRecordRequest& request = writer.Request();
+  RunInOrder<TFileRecord>(
       shown, threads, kFilesInFlightPerThread * threads,
-      [&](std::size_t i) { return ComputeFileWork(Files[first + i], Params, pass); },
-      [&](std::size_t i, const TFileWork& work) { writeEntry(Files[first + i], work); });
-  return totals;
+      [&](std::size_t i) { return ComputeFileRecord(Files[first + i], request, pass); },
+      [&](std::size_t i, const TFileRecord& record) { writer.Write(Files[first + i], record); });
+  return writer.Totals();
 }
 
 void WriteSummary(const TShownTotals& Totals) {

@@ -30,6 +30,7 @@ struct TConsoleState {
   std::uint32_t SavedCurrentCodePage = 0;
 
   platform::TStdOutConsoleInfo Start;
+  bool EscapeOutsideText = false;
 };
 
 void UseRealConsole(TConsoleState& s) {
@@ -43,6 +44,7 @@ TConsoleState MakeStartState() {
   TConsoleState s;
   s.Start = platform::QueryStdOutConsole();
   UseRealConsole(s);
+  s.EscapeOutsideText = s.Start.IsConsole;
   s.StartCodePage = platform::QueryConsoleOutputCodePage();
   return s;
 }
@@ -216,6 +218,10 @@ bool ContainsText(std::string_view text, std::string_view searchText) {
   if (searchText.empty()) return false;
   return Utf8ToUpper(text).find(Utf8ToUpper(searchText)) != std::string::npos;
 }
+
+bool OutsideTextNeedsEscaping() { return State().EscapeOutsideText; }
+
+void SetOutsideTextEscaping(bool escape) { State().EscapeOutsideText = escape; }
 
 void SimulateConsoleForTesting(bool available, std::uint16_t startAttr,
                                std::function<void(std::uint16_t)> outOfBand) {

@@ -96,6 +96,15 @@ bool RestoreConsoleOutputCodePage();
 // Utf8ToUpper). An empty searchText gives false.
 bool ContainsText(std::string_view text, std::string_view searchText);
 
+// --- Outside text ---------------------------------------------------------------
+// Whether text from outside the program (names, version strings) must go
+// through TerminalSafeText (text/terminal_safe.h) before it is written
+// through Output(): true when Output() reaches a terminal (a console on
+// Windows), as recorded at program start, until SetOutsideTextEscaping
+// decides otherwise (for output sent elsewhere, and for tests).
+bool OutsideTextNeedsEscaping();
+void SetOutsideTextEscaping(bool escape);
+
 // --- Test seams -----------------------------------------------------------------
 // Makes the module behave as if standard output were a console with the
 // given start attribute. Colour changes then travel in band as ANSI SGR

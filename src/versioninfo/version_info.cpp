@@ -18,6 +18,21 @@ std::string TranslationKey(std::uint16_t language, std::uint16_t codePage) {
 
 }  // namespace
 
+const TVIStringField VersionStringFields[12] = {
+    {"ProductName", &TVIStringInfoItem::ProductName},
+    {"ProductVersion", &TVIStringInfoItem::ProductVersion},
+    {"FileVersion", &TVIStringInfoItem::FileVersion},
+    {"FileDescription", &TVIStringInfoItem::FileDescription},
+    {"OriginalFileName", &TVIStringInfoItem::OriginalFileName},
+    {"InternalName", &TVIStringInfoItem::InternalName},
+    {"CompanyName", &TVIStringInfoItem::CompanyName},
+    {"LegalCopyright", &TVIStringInfoItem::LegalCopyright},
+    {"LegalTrademarks", &TVIStringInfoItem::LegalTrademarks},
+    {"PrivateBuild", &TVIStringInfoItem::PrivateBuild},
+    {"SpecialBuild", &TVIStringInfoItem::SpecialBuild},
+    {"Comments", &TVIStringInfoItem::Comments},
+};
+
 TVXVersionInfo::TVXVersionInfo(const std::string& fileName) {
   Clear();
   FileName = fileName;
@@ -80,10 +95,8 @@ void TVXVersionInfo::Read() {
     return;
   }
 
-  static constexpr std::string_view kStringNames[12] = {
-      "ProductName",  "ProductVersion", "FileVersion",     "FileDescription",
-      "OriginalFileName", "InternalName", "CompanyName",   "LegalCopyright",
-      "LegalTrademarks",  "PrivateBuild", "SpecialBuild",  "Comments"};
+  std::string_view names[12];
+  for (std::size_t i = 0; i < 12; ++i) names[i] = VersionStringFields[i].Name;
   for (std::size_t at = 0; at < table.size(); at += 4) {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(table[at + i]); };
     TVIStringInfoItem item;
@@ -93,11 +106,9 @@ void TVXVersionInfo::Read() {
     item.CodePageText = std::to_string(item.CodePage) + " - " + CodePageName(item.CodePage);
 
     const std::string prefix = "\\StringFileInfo\\" + TranslationKey(item.Language, item.CodePage);
-    std::string* const fields[12] = {
-        &item.ProductName,      &item.ProductVersion, &item.FileVersion,    &item.FileDescription,
-        &item.OriginalFileName, &item.InternalName,   &item.CompanyName,    &item.LegalCopyright,
-        &item.LegalTrademarks,  &item.PrivateBuild,   &item.SpecialBuild,   &item.Comments};
-    resource.QueryTexts(prefix, kStringNames, fields);  // a missing entry leaves its field empty
+    std::string* fields[12];
+    for (std::size_t i = 0; i < 12; ++i) fields[i] = &(item.*VersionStringFields[i].Field);
+    resource.QueryTexts(prefix, names, fields);  // a missing entry leaves its field empty
 
     Items.push_back(std::move(item));
     if (Items.back().Language == kLanguageEnglishUs) EnglishItemIndex = Count() - 1;
@@ -109,6 +120,11 @@ void TVXVersionInfo::Read() {
 
 std::string TVXVersionInfo::InfoText(const TVIStringInfoItem& item, bool showTranslation,
                                      bool showLanguage, const std::string& indent) const {
+  return VersionInfoItemText(item, showTranslation, showLanguage, indent);
+}
+
+std::string VersionInfoItemText(const TVIStringInfoItem& item, bool showTranslation,
+                                bool showLanguage, const std::string& indent) {
   static const char kCrLf[] = "\r\n";
   std::string text;
   text.reserve(512);

@@ -3,6 +3,7 @@
 // named strings per translation that the resource declares.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/version_resource.h"
@@ -30,6 +31,21 @@ struct TVIStringInfoItem {
   std::string Comments;
 };
 
+// The twelve named strings of a translation's table, in the order of the
+// fields above, with the names the resource files them under.
+struct TVIStringField {
+  std::string_view Name;  // "ProductName", ...
+  std::string TVIStringInfoItem::*Field;
+};
+extern const TVIStringField VersionStringFields[12];
+
+// The labelled block of Item, every line beginning with Indent: the two
+// translation lines and the language lines when asked for, the eight main
+// strings always, the four optional ones when not empty; no trailing line
+// break or blanks.
+std::string VersionInfoItemText(const TVIStringInfoItem& item, bool showTranslation,
+                                bool showLanguage, const std::string& indent);
+
 class TVXVersionInfo {
  public:
   // Reads FileName at once; never throws: the outcome is Valid and ErrorCode.
@@ -42,7 +58,7 @@ class TVXVersionInfo {
   std::int32_t Count() const;
   // A copy of entry Index; EVersionInfoError when Index is out of range.
   TVIStringInfoItem GetItem(std::int32_t index) const;
-  // The labelled block of Item, every line beginning with Indent.
+  // VersionInfoItemText of Item.
   std::string InfoText(const TVIStringInfoItem& item, bool showTranslation, bool showLanguage,
                        const std::string& indent) const;
 

@@ -21,12 +21,25 @@ bool HasVersionInfoExt(const std::string& fileName) {
 
 }  // namespace
 
-std::string GetVersionInfoStr(const std::string& fileName) {
-  if (!HasVersionInfoExt(fileName)) return {};
+std::optional<TVersionBlock> GetVersionBlock(const std::string& fileName) {
+  if (!HasVersionInfoExt(fileName)) return std::nullopt;
   const TVXVersionInfo info(fileName);
-  if (!info.Valid || info.Count() == 0) return {};
+  if (!info.Valid || info.Count() == 0) return std::nullopt;
   const std::int32_t index = info.EnglishItemIndex >= 0 ? info.EnglishItemIndex : 0;
-  return info.InfoText(info.Items[static_cast<std::size_t>(index)], false, false, "       ");
+  TVersionBlock block;
+  block.FixedInfoPresent = info.FixedInfoPresent;
+  block.FixedFileInfo = info.FixedFileInfo;
+  block.Item = info.Items[static_cast<std::size_t>(index)];
+  return block;
+}
+
+std::string VersionBlockText(const TVersionBlock& block) {
+  return VersionInfoItemText(block.Item, false, false, "       ");
+}
+
+std::string GetVersionInfoStr(const std::string& fileName) {
+  const std::optional<TVersionBlock> block = GetVersionBlock(fileName);
+  return block ? VersionBlockText(*block) : std::string();
 }
 
 std::string RepairSignBytes(const std::string& block) {

@@ -25,12 +25,12 @@ def typed(tmp_path):
     return d
 
 
-def line_colours(out: bytes) -> dict[str, set]:
+def line_colours(out: bytes, separators: str = "/\\") -> dict[str, set]:
     """File name (last path part) -> the set of colours its line is written in."""
     result = {}
     for runs in line_runs(out):
         text = b"".join(t for _, t in runs).decode("utf-8", "surrogateescape")
-        name = text.replace("\\", "/").rsplit("/", 1)[-1]
+        name = re.split("[" + re.escape(separators) + "]", text)[-1]
         result[name] = {c for c, _ in runs}
     return result
 
@@ -49,8 +49,9 @@ def test_a_blank_after_the_extension_makes_no_type(dirscry, tmp_path):
     d = tmp_path / "bin"
     for name in ("tool.exe ", "run.bat\t", "lib.dll"):
         put(d / name, 3)
-    colours = line_colours(dirscry.run_tty(["*"], path=[d]).out)
-    assert colours == {"tool.exe ": {DEFAULT}, "run.bat\t": {DEFAULT}, "lib.dll": {CYAN}}
+    colours = line_colours(dirscry.run_tty(["*"], path=[d]).out, "/")
+    # On a terminal the tab is shown as an escape.
+    assert colours == {"tool.exe ": {DEFAULT}, "run.bat\\x09": {DEFAULT}, "lib.dll": {CYAN}}
 
 
 @pytest.mark.parametrize("args, off", [

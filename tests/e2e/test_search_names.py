@@ -80,7 +80,13 @@ def test_names_that_are_not_utf8_are_listed_byte_for_byte(dirscry, tmp_path):
     tty, pipe = dirscry.run_tty(args, path=[d]), dirscry.run(args, path=[d])
     assert tty.code == 0
     timeless = lambda out: [l for l in out.split(b"\n") if not l.startswith(b"Elapsed")]
-    assert timeless(plain(tty.out)) == timeless(pipe.out)
+    # A terminal shows each malformed byte as an escape; a pipe gets the bytes.
+    shown = {b"caf\xe9.txt": b"caf\\xE9.txt", b"\xff\xfe": b"\\xFF\\xFE",
+             b"half\xc3.txt": b"half\\xC3.txt", b"ok-\xc3\xa9.txt": b"ok-\xc3\xa9.txt"}
+    on_tty = timeless(pipe.out)
+    for name, safe in shown.items():
+        on_tty = [l.replace(name, safe) for l in on_tty]
+    assert timeless(plain(tty.out)) == on_tty
     assert sum(l.endswith(tuple(raw)) for l in timeless(pipe.out)) == len(raw)
 
 
