@@ -128,6 +128,33 @@ void TApp::RegisterOptions() {
        "Default: the number of processors the program may run on. 1 does all work in one thread.",
        "N", "more");
 
+  const std::string exe = ExeShortName();
+  clp.RegisterLongOption("var", vkRequired, false,
+                         "Search the directories of environment variable NAME instead of %PATH%, "
+                         "split and cleaned as %PATH% is. Also used by -ld.",
+                         "NAME", "more");
+  clp.SetOptionExtraInfo("var", "E.g.: " + exe + " \"libssl*\" --var=LD_LIBRARY_PATH",
+                         kExtraInfoIndent);
+  clp.RegisterLongOption("dir", vkRequired, false,
+                         "Search directory DIR instead of those of the variable. May be given "
+                         "several times: the directories are searched in the order given, each "
+                         "once.",
+                         "DIR", "more");
+  clp.SetOptionExtraInfo(
+      "dir", "E.g.: " + exe + " \"*.dll\" --dir=\"C:\\Program Files\" --depth=8 -vi",
+      kExtraInfoIndent);
+  clp.RegisterLongOption("depth", vkRequired, false,
+                         "Also search the subdirectories of every searched directory, down to N "
+                         "levels (0 - 65535). Default: " +
+                             std::to_string(p.RecurseDepth),
+                         "N", "more");
+  both("q", "quiet", vkNone,
+       "Quiet: nothing on standard output. The exit code alone tells whether a file was found "
+       "(0) or not (2); the search stops at the first file found.",
+       "", "more");
+  clp.SetOptionExtraInfo("q", "E.g.: " + exe + " make -q && echo \"make is on PATH\"",
+                         kExtraInfoIndent);
+
   both("h", "help", vkNone, "Show this help.", "", "info");
   both("hh", "help-online", vkNone, "Online help.", "", "info");
   clp.RegisterShortOption("?", vkNone, true, "", "", "");

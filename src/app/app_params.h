@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_enums.h"
 #include "console/console.h"
@@ -52,4 +53,9 @@ struct TAppParams {
   TConsoleColors BatColors{14, NoColor};       // yellow
   TConsoleColors CmdColors{6, NoColor};        // dark yellow
   TConsoleColors BplColors{15, 8};             // white on dark gray
+  // Where to search, and how deep.
+  std::string DirsVarName = "PATH";            // --var
+  std::vector<std::string> GivenDirs;          // --dir, in order; empty: the variable's
+  std::uint16_t RecurseDepth = 0;              // --depth
+  bool Quiet = false;                          // -q
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The directories a search goes through, and the -ld listing of PATH.
 #include <string>
+#include <vector>
 
 #include "app/app_params.h"
 #include "support/str_list.h"
@@ -11,9 +12,18 @@
 // staying, compared with or without regard to case.
 void BuildSearchDirs(const std::string& pathValue, bool searchCurrentDir,
                      const std::string& currentDir, bool caseSensitive, TVXStrList& dirs);
+// The same for entries already split (the directories of --dir).
+void BuildSearchDirs(const TVXStrList& pieces, bool searchCurrentDir,
+                     const std::string& currentDir, bool caseSensitive, TVXStrList& dirs);
 
 // Writes the entries of pathValue as they stand (empty pieces as empty lines,
 // duplicates kept), sorted by name when p.SortBy is set, numbered with -n,
 // each line coloured by the kind of directory and highlighted with -hus and
 // -hus2. systemDir is the directory whose entries show in yellow.
 void WritePathDirs(const std::string& pathValue, const TAppParams& p, const std::string& systemDir);
+// The same for entries already split (the directories of --dir).
+void WritePathDirs(TVXStrList dirs, const TAppParams& p, const std::string& systemDir);
+
+// The --dir directories made absolute against the current directory, in the
+// order given, duplicates kept.
+TVXStrList GivenDirsInFull(const std::vector<std::string>& givenDirs);

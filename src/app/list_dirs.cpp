@@ -1,4 +1,6 @@
 // The -ld action: PATH's entries, numbered, sorted and coloured by kind.
+#include <utility>
+
 #include "app/app.h"
 #include "app/dir_list.h"
 #include "app/path_list.h"
@@ -24,6 +26,10 @@ TConsoleColors LineColors(const std::string& line, const std::string& systemDir)
 void WritePathDirs(const std::string& pathValue, const TAppParams& p, const std::string& systemDir) {
   TVXStrList dirs;
   SplitPathToList(pathValue, dirs);
+  WritePathDirs(std::move(dirs), p, systemDir);
+}
+
+void WritePathDirs(TVXStrList dirs, const TAppParams& p, const std::string& systemDir) {
   if (p.SortBy != sbNone) dirs.Sort(false, p.SortDirection);
 
   TConColorParser parser;
@@ -46,5 +52,9 @@ void WritePathDirs(const std::string& pathValue, const TAppParams& p, const std:
 }
 
 void TApp::ListPathDirs() {
-  WritePathDirs(platform::GetEnvVar("PATH"), AppParams, platform::GetSystemDir());
+  const TAppParams& p = AppParams;
+  if (!p.GivenDirs.empty())
+    WritePathDirs(GivenDirsInFull(p.GivenDirs), p, platform::GetSystemDir());
+  else
+    WritePathDirs(platform::GetEnvVar(p.DirsVarName), p, platform::GetSystemDir());
 }

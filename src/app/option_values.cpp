@@ -24,6 +24,16 @@ bool TryParseInt32(const std::string& text, std::int32_t& result) {
   return true;
 }
 
+// A whole number from low to high, blanks around it allowed; result untouched
+// on failure.
+bool TryParseInRange(const std::string& value, std::int32_t low, std::int32_t high,
+                     std::int32_t& result) {
+  std::int32_t n = 0;
+  if (!TryParseInt32(Trim(value), n) || n < low || n > high) return false;
+  result = n;
+  return true;
+}
+
 // "F10", "FIRST 10", "L5"...: the prefix before the first digit must be one of
 // the two words given, the rest a count above 0.
 bool TryParsePrefixedCount(const std::string& v, const char* shortWord, const char* longWord,
@@ -113,8 +123,12 @@ bool TryParseLimit(const std::string& value, TLimitMode& mode, std::int32_t& cou
 }
 
 bool TryParseJobs(const std::string& value, std::int32_t& jobs) {
+  return TryParseInRange(value, 1, kMaxJobs, jobs);
+}
+
+bool TryParseDepth(const std::string& value, std::uint16_t& depth) {
   std::int32_t n = 0;
-  if (!TryParseInt32(Trim(value), n) || n < 1 || n > kMaxJobs) return false;
-  jobs = n;
+  if (!TryParseInRange(value, 0, 65535, n)) return false;
+  depth = static_cast<std::uint16_t>(n);
   return true;
 }

@@ -22,3 +22,6 @@ bool TryParseLimit(const std::string& value, TLimitMode& mode, std::int32_t& cou
 // allowed.
 inline constexpr std::int32_t kMaxJobs = 1024;
 bool TryParseJobs(const std::string& value, std::int32_t& jobs);
+// A subdirectory depth: a whole number from 0 to 65535, blanks around it
+// allowed.
+bool TryParseDepth(const std::string& value, std::uint16_t& depth);

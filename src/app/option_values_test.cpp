@@ -96,6 +96,25 @@ TEST(SortValues, ColumnsAndDirections) {
   }
 }
 
+TEST(OptionValues, DepthIsAWholeNumberFrom0To65535) {
+  struct Case {
+    const char* value;
+    bool ok;
+    std::uint16_t depth;
+  };
+  const Case cases[] = {
+      {"0", true, 0},       {"8", true, 8},        {" 64 ", true, 64},   {"+3", true, 3},
+      {"65535", true, 65535}, {"65536", false, 7}, {"70000", false, 7},  {"-1", false, 7},
+      {"", false, 7},       {"x", false, 7},       {"3x", false, 7},     {"1.5", false, 7},
+      {"99999999999", false, 7},
+  };
+  for (const Case& c : cases) {
+    std::uint16_t depth = 7;
+    EXPECT_EQ(TryParseDepth(c.value, depth), c.ok) << c.value;
+    EXPECT_EQ(depth, c.ok ? c.depth : 7) << c.value;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -174,6 +174,38 @@ void TApp::ProcessOptions() {
       !readBool("hp", p.HighlightBpl))
     return;
 
+  // --- Where to search, how deep, how loud ---
+  if (clp.IsLongOptionSet("var")) {
+    const std::string value = clp.GetOptionValue("var");
+    const std::string name = Trim(value);
+    if (name.empty() || name.find('=') != std::string::npos) {
+      DisplayErrorAndExit("Invalid value for \"--var\" option: " + value +
+                              "\r\nExpected: the name of an environment variable",
+                          2);
+      return;
+    }
+    p.DirsVarName = name;
+  }
+  for (const std::string& value : clp.GetOptionValues("dir")) {
+    if (Trim(value).empty()) {
+      DisplayErrorAndExit("Invalid value for \"--dir\" option: " + value +
+                              "\r\nExpected: the name of a directory",
+                          2);
+      return;
+    }
+    p.GivenDirs.push_back(Trim(value));
+  }
+  if (clp.IsLongOptionSet("depth")) {
+    const std::string value = clp.GetOptionValue("depth");
+    if (!TryParseDepth(value, p.RecurseDepth)) {
+      DisplayErrorAndExit("Invalid value for \"--depth\" option: " + value +
+                              "\r\nExpected: a whole number from 0 to 65535",
+                          2);
+      return;
+    }
+  }
+  p.Quiet = clp.IsOptionSet("q");
+
   // --- File names and masks ---
   // One pair of enclosing double quotes goes, as for option values: on Windows
   // the command line keeps the quotes a user types around a mask with blanks.

@@ -24,7 +24,7 @@ void TApp::PerformMainAction() {
     TVXStrList names;
     TVXFileSearcher searcher;
     for (std::int32_t i = 0; i < p.Dirs->Count(); ++i)
-      searcher.AddInput(Trim(p.Dirs->GetItems(i)), masks, 0);
+      searcher.AddInput(Trim(p.Dirs->GetItems(i)), masks, p.RecurseDepth);
     MasksCaseSensitive = p.CaseSensitive;
     if (p.LimitMode == lmFirst && p.LimitCount > 0) searcher.FileCountLimit = p.LimitCount;
     searcher.ResultInfoMode = rimNone;

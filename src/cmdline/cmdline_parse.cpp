@@ -101,9 +101,11 @@ void TVXCmdLineParser::InterpretOption(std::size_t i) {
   if (option.ValueKind == vkRequired || option.ValueKind == vkOptional) {
     if (has_value) {
       option.Value = std::move(value);
+      option.Values.push_back(option.Value);
     } else if (i + 1 < params_.size() &&
                (params_[i + 1].Kind == pkValue || params_[i + 1].Kind == pkQuoted)) {
       option.Value = params_[i + 1].Text;
+      option.Values.push_back(option.Value);
       params_[i + 1].Consumed = true;
       has_value = true;
     } else if (option.ValueKind == vkRequired) {

@@ -192,6 +192,15 @@ std::string TVXCmdLineParser::GetOptionValue(const std::string& Name,
   return WithoutEnclosingQuotes(options_[static_cast<std::size_t>(index)].Value);
 }
 
+std::vector<std::string> TVXCmdLineParser::GetOptionValues(const std::string& Name) const {
+  std::vector<std::string> values;
+  const std::int32_t index = FindOption(Name);
+  if (index < 0) return values;
+  for (const std::string& value : options_[static_cast<std::size_t>(index)].Values)
+    values.push_back(WithoutEnclosingQuotes(value));
+  return values;
+}
+
 std::string TVXCmdLineParser::WithoutEnclosingQuotes(const std::string& S) {
   if (S.size() >= 2 && S.front() == '"' && S.back() == '"') return S.substr(1, S.size() - 2);
   return S;

@@ -48,6 +48,7 @@ struct TClpOption {
   std::string ShortName;  // after "-" or "/"; empty when there is no short form
   std::string LongName;   // after "--"; empty when there is no long form
   std::string Value;      // as given on the command line; the last occurrence wins
+  std::vector<std::string> Values;  // every value given, in command-line order
   TClpValueKind ValueKind = vkNone;
   bool Present = false;   // given on the command line (also when that gave an error)
   bool Hidden = false;    // parsed, but left out of the usage text
@@ -179,6 +180,9 @@ class TVXCmdLineParser {
   // Default only for an unregistered name; a registered option not given
   // gives "". One pair of enclosing double quotes is removed.
   std::string GetOptionValue(const std::string& Name, const std::string& Default = {}) const;
+  // Every value the option was given, in command-line order, each without one
+  // pair of enclosing double quotes; empty for an unregistered name.
+  std::vector<std::string> GetOptionValues(const std::string& Name) const;
   // A yes/no value matched against "|"-separated word lists. True when the
   // value is one of the words (Value set); false otherwise (Value untouched).
   bool TryGetOptionValueAsBool(const std::string& Name, bool& Value,

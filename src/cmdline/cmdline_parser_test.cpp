@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -210,6 +211,22 @@ TEST(ReadBack, DefaultOnlyForUnregisteredNames) {
   EXPECT_EQ(parser->GetOptionValue("sl", "default"), "");
   EXPECT_EQ(parser->GetOptionValue("list-separator", "default"), "");
   EXPECT_EQ(parser->GetOptionValue("zz", "default"), "default");
+}
+
+TEST(ReadBack, GetOptionValuesKeepsEveryOccurrenceInOrder) {
+  // Both spellings, both value forms, a quoted value and an empty one; the
+  // last one is still the single value.
+  const auto parser = ParserFor({"--dir=b", "-d", "a", "x", R"(--dir="c d")", "--dir=", "-n"});
+  parser->RegisterOption("d", "dir", vkRequired, false);
+  parser->RegisterOption("n", "numbers", vkNone, false);
+  parser->RegisterOption("sl", "list-separator", vkRequired, false);
+  parser->Parse();
+  EXPECT_EQ(parser->GetOptionValues("dir"), (std::vector<std::string>{"b", "a", "c d", ""}));
+  EXPECT_EQ(parser->GetOptionValues("d"), parser->GetOptionValues("dir"));
+  EXPECT_EQ(parser->GetOptionValue("dir"), "");
+  EXPECT_TRUE(parser->GetOptionValues("sl").empty());
+  EXPECT_TRUE(parser->GetOptionValues("n").empty());
+  EXPECT_TRUE(parser->GetOptionValues("zz").empty());
 }
 
 TEST(ReadBack, TryGetOptionValueAsBool) {

@@ -32,7 +32,8 @@ written), ``text`` (decoded UTF-8, CR LF turned into LF) and ``lines``.
   is an empty piece) joined with the target's list separator; a string is
   the whole PATH value as is.
 * ``cwd``: the current directory (a host path; Wine reaches it through Z:).
-* ``env``: extra environment variables for the native program.
+* ``env``: extra environment variables for the program (Wine hands them on to
+  the Windows process; PATH is not among them there, use ``path``).
 
 ``run_tty(...)`` (same arguments, Linux only; it skips the test elsewhere)
 runs the program with standard output on a pseudo-terminal, so colours come
@@ -150,7 +151,8 @@ class Target:
         environ.update(env or {})
         return environ
 
-    def _windows_command(self, args: Sequence[Arg], path, raw: Optional[str]) -> tuple[list, dict]:
+    def _windows_command(self, args: Sequence[Arg], path, raw: Optional[str],
+                         env: Optional[Mapping[str, str]] = None) -> tuple[list, dict]:
         if raw is None:
             for a in args:
                 if isinstance(a, bytes):
@@ -165,6 +167,7 @@ class Target:
             "DIRSCRY_E2E_CMDLINE": cmdline,
         })
         environ.pop("DIRSCRY_E2E_PATH", None)
+        environ.update(env or {})
         value = self.path_value(path)
         if value is not None:
             environ["DIRSCRY_E2E_PATH"] = "x" + value
@@ -174,7 +177,7 @@ class Target:
             env: Optional[Mapping[str, str]] = None, raw: Optional[str] = None,
             timeout: float = 60) -> Result:
         if self.is_windows:
-            command, environ = self._windows_command(args, path, raw)
+            command, environ = self._windows_command(args, path, raw, env)
         else:
             command, environ = self._native_command(args, raw), self._native_env(path, env)
         done = subprocess.run(command, cwd=cwd, env=environ, stdin=subprocess.DEVNULL,

@@ -26,6 +26,8 @@ def usage_and_hint(dirscry):
 
 NON_NEGATIVE = "The number of files must be non-negative integer."
 EXPECTED_01 = "Expected: 1 or 0"
+DEPTH_RANGE = "Expected: a whole number from 0 to 65535"
+VAR_NAME = "Expected: the name of an environment variable"
 
 ERRORS = [
     (["-y", "-lm"], ["y - Unregistered option  (Position: 1)",
@@ -54,6 +56,15 @@ ERRORS = [
     # The first error ends processing: later values are not examined.
     (["-he=x", "-hp=y", "-sd=z", "a"], ['Invalid value for "-sd" option: z',
                                         'Expected: "a" or "ascending" or "d" or "descending".']),
+    (["--depth=-1", "a"], ['Invalid value for "--depth" option: -1', DEPTH_RANGE]),
+    (["--depth=70000", "a"], ['Invalid value for "--depth" option: 70000', DEPTH_RANGE]),
+    (["--depth=65536", "a"], ['Invalid value for "--depth" option: 65536', DEPTH_RANGE]),
+    (["--depth=two", "a"], ['Invalid value for "--depth" option: two', DEPTH_RANGE]),
+    (["--var=", "a"], ['Invalid value for "--var" option: ', VAR_NAME]),
+    (["--var=A=B", "a"], ['Invalid value for "--var" option: A=B', VAR_NAME]),
+    (["--dir=", "a"], ['Invalid value for "--dir" option: ', "Expected: the name of a directory"]),
+    (["a", "--var"], ["var - Option requires value  (Position: 2)"]),
+    (["-q=1", "a"], ["q - Option does not accept value  (Position: 1)"]),
     (["-n", "-u", "-S"], ["You must provide at least one file name/mask."]),
     (["--"], ["You must provide at least one file name/mask."]),
     # A name is matched against one directory entry: a separator never matches.

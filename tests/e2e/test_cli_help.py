@@ -25,7 +25,8 @@ def test_help_layout(dirscry, tmp_path):
     assert lines[4].startswith(f"Usage: {exe} FILES [-c] [-n] [-s] [-S] [-dc] [-dw] [-da] [-a] [-vi] [-u] ")
     assert lines[4].endswith(" [-h] [-hh] [-V] [-vs] [--home]")
     # The category headings, in this order, each after an empty line but the first.
-    headings = ["Main options:", "Sorting:", "Highlighting:", "Checksum & hash:", "Information:"]
+    headings = ["Main options:", "Sorting:", "Highlighting:", "Checksum & hash:", "More options:",
+                "Information:"]
     positions = [lines.index(h) for h in headings]
     assert positions == sorted(positions)
     assert all(lines[p - 1] == "" for p in positions[1:])

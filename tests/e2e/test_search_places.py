@@ -1,0 +1,160 @@
+"""Where a search looks instead of PATH: the directories of another variable
+(--var) and directories named on the command line (--dir)."""
+
+from __future__ import annotations
+
+import os
+import pathlib
+
+import pytest
+
+from search_fixtures import listed, put
+
+
+def realdir(p: pathlib.Path) -> pathlib.Path:
+    # getcwd() reports the resolved directory; spell fixtures the same way.
+    return pathlib.Path(os.path.realpath(p))
+
+
+@pytest.fixture
+def three_dirs(tmp_path):
+    """Directories a, b and c with one .txt file each, and "onpath" with one
+    that only PATH leads to."""
+    root = realdir(tmp_path)
+    for name in ("a", "b", "c", "onpath"):
+        put(root / name / f"{name}.txt")
+    return root
+
+
+def found_in(dirscry, root, *names):
+    return [dirscry.path(root / n / f"{n}.txt") for n in names]
+
+
+def test_var_searches_the_variables_directories_instead_of_path(dirscry, three_dirs):
+    root = three_dirs
+    var = dirscry.sep.join(["", dirscry.path(root / "c"), "  ", dirscry.path(root / "a"), "",
+                            dirscry.path_dir(root / "c")])
+    path = [root / "onpath"]
+    cases = {
+        # Empty and blank pieces are skipped, the repeated c (with its
+        # delimiter already written) is searched once, PATH not at all.
+        "custom": (["*.txt", "--var=DIRSCRY_DIRS"], {"DIRSCRY_DIRS": var},
+                   (0, found_in(dirscry, root, "c", "a"))),
+        "path by name": (["*.txt", "--var=PATH"], {}, (0, found_in(dirscry, root, "onpath"))),
+        "unset": (["*.txt", "--var=DIRSCRY_UNSET"], {}, (2, [])),
+        "empty": (["*.txt", "--var=DIRSCRY_EMPTY"], {"DIRSCRY_EMPTY": ""}, (2, [])),
+        "only separators": (["*.txt", "--var=DIRSCRY_SEPS"], {"DIRSCRY_SEPS": dirscry.sep * 3},
+                            (2, [])),
+    }
+    got = {}
+    for name, (args, env, _) in cases.items():
+        r = dirscry.run(args, path=path, env=env, cwd=root)
+        got[name] = (r.code, listed(r))
+    assert got == {name: expected for name, (_, _, expected) in cases.items()}
+
+
+def test_var_with_the_current_directory_and_a_first_n_limit(dirscry, three_dirs):
+    root = three_dirs
+    env = {"DIRSCRY_DIRS": dirscry.sep.join([dirscry.path(root / "a"), dirscry.path(root / "b")])}
+    r = dirscry.run(["*.txt", "--var=DIRSCRY_DIRS", "-c", "-lm=2"], env=env, cwd=root / "c")
+    assert (r.code, listed(r)) == (0, found_in(dirscry, root, "c", "a"))
+    # Unset, -c still searches the current directory, as with an empty PATH.
+    r = dirscry.run(["*.txt", "--var=DIRSCRY_UNSET", "-c"], cwd=root / "b")
+    assert (r.code, listed(r)) == (0, found_in(dirscry, root, "b"))
+
+
+def test_var_name_letter_case(dirscry, three_dirs):
+    env = {"DIRSCRY_DIRS": dirscry.path(three_dirs / "a")}
+    r = dirscry.run(["*.txt", "--var=dirscry_dirs"], env=env, cwd=three_dirs)
+    if dirscry.is_windows:
+        # Windows finds environment variables without regard to case.
+        assert (r.code, listed(r)) == (0, found_in(dirscry, three_dirs, "a"))
+    else:
+        assert (r.code, r.lines) == (2, ["No files found."])
+
+
+def test_list_dirs_shows_the_variable_or_the_given_directories(dirscry, three_dirs):
+    root = three_dirs
+    a, b = dirscry.path(root / "a"), dirscry.path(root / "b")
+    env = {"DIRSCRY_DIRS": dirscry.sep.join([b, "", a, b])}
+    r = dirscry.run(["-ld", "--var=DIRSCRY_DIRS", "-n"], path=[root / "onpath"], env=env)
+    # As -ld shows PATH: as it stands, the empty piece and the repeat included.
+    assert (r.code, r.lines) == (0, [f" 1.  {b}", " 2.  ", f" 3.  {a}", f" 4.  {b}"])
+    r = dirscry.run(["-ld", "--var=DIRSCRY_DIRS", "-sb"], path=[root / "onpath"], env=env)
+    assert (r.code, r.lines) == (0, ["", a, b, b])
+    # --dir: the directories as they will be searched, made absolute, in order.
+    r = dirscry.run(["-ld", "--dir=b", f"--dir={a}"], path=[root / "onpath"], cwd=root)
+    assert (r.code, r.lines) == (0, [b, a])
+
+
+def test_dir_searches_the_given_directories_in_order_each_once(dirscry, three_dirs):
+    root = three_dirs
+    c, a, b = (dirscry.path(root / n) for n in "cab")
+    # The same directory again: with its delimiter, relative, through "..";
+    # a searched twice would use up the first-three limit before b is reached.
+    same_as_a = [dirscry.path_dir(root / "a"), "a", dirscry.path(root / "c" / ".." / "a")]
+    args = ["*.txt", f"--dir={c}", f"--dir={a}", *(f"--dir={d}" for d in same_as_a),
+            f"--dir={b}", "-lm=3"]
+    r = dirscry.run(args, path=[root / "onpath"], cwd=root)
+    assert (r.code, listed(r)) == (0, found_in(dirscry, root, "c", "a", "b"))
+
+
+def test_dir_relative_names_and_the_current_directory(dirscry, three_dirs):
+    root = three_dirs
+    put(root / "a" / "b" / "b.txt")
+    cases = {
+        # Relative names are taken from the current directory and listed in full.
+        "relative": (["*.txt", "--dir=b", "--dir=../c"], root / "a", ["b", "c"]),
+        "dot": (["*.txt", "--dir=."], root / "b", ["b"]),
+        # -c puts the current directory in front; naming it again changes nothing.
+        "with -c": (["*.txt", "--dir=../c", "-c", "--dir=."], root / "b", ["b", "c"]),
+    }
+    got = {}
+    for name, (args, cwd, _) in cases.items():
+        r = dirscry.run(args, path=[root / "onpath"], cwd=cwd)
+        got[name] = (r.code, listed(r))
+    expected = {
+        "relative": (0, [dirscry.path(root / "a" / "b" / "b.txt"), dirscry.path(root / "c" / "c.txt")]),
+        "dot": (0, found_in(dirscry, root, "b")),
+        "with -c": (0, found_in(dirscry, root, "b", "c")),
+    }
+    assert got == expected
+
+
+def test_dir_that_names_no_directory_finds_nothing(dirscry, three_dirs):
+    root = three_dirs
+    r = dirscry.run(["*.txt", f"--dir={dirscry.path(root / 'missing')}",
+                     f"--dir={dirscry.path(root / 'a' / 'a.txt')}", "-u"],
+                    path=[root / "onpath"], cwd=root)
+    assert r.code == 2
+    assert r.lines[:2] == ["No files found.", "Files: 0"]
+
+
+def test_dir_with_blanks_as_typed_on_windows(dirscry, tmp_path):
+    put(tmp_path / "Program Files" / "tool.dll")
+    r = dirscry.run(["*.dll", f"--dir={dirscry.path(tmp_path / 'Program Files')}"], cwd=tmp_path)
+    assert (r.code, r.lines) == (0, [dirscry.path(tmp_path / "Program Files" / "tool.dll")])
+
+
+def test_help_describes_the_options_with_an_example_each(dirscry, tmp_path):
+    r = dirscry.run(["-h"], cwd=tmp_path)
+    lines = r.lines
+    more = lines[lines.index("More options:") + 1:lines.index("Information:")]
+    exe = dirscry.exe_name
+    # The column widths depend on every option of the section: look at the
+    # option column and the first words of each help text only.
+    expected = {
+        "--var=NAME": "Search the directories of environment variable NAME instead of %PATH%",
+        "--dir=DIR": "Search directory DIR instead of those of the variable.",
+        "--depth=N": "Also search the subdirectories of every searched directory",
+        "-q, --quiet": "Quiet: nothing on standard output.",
+    }
+    for option, help_start in expected.items():
+        assert any(option in l and help_start in l for l in more), option
+    examples = [l.strip() for l in more if l.strip().startswith("E.g.: ")]
+    for example in [
+        f'E.g.: {exe} "libssl*" --var=LD_LIBRARY_PATH',
+        f'E.g.: {exe} "*.dll" --dir="C:\\Program Files" --depth=8 -vi',
+        f'E.g.: {exe} make -q && echo "make is on PATH"',
+    ]:
+        assert example in examples
