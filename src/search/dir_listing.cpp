@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/file_identity.h"
 #include "search/mask.h"
 #include "text/utf8.h"
 
@@ -18,6 +20,13 @@ std::string Separator() { return std::string(1, platform::PathDelimiter()); }
 std::string AllEntriesPattern(const std::string& dir) { return dir + Separator() + "*"; }
 
 bool IsDotName(const std::string& name) { return name == "." || name == ".."; }
+
+// dir as the listing names it: without its trailing separator, so the root
+// and a drive root ("", "\\?\C:") get theirs back to name the directory.
+std::optional<platform::FileIdentity> DirIdentity(const std::string& dir) {
+  if (dir.empty() || dir.back() == ':') return platform::GetFileIdentity(dir + Separator());
+  return platform::GetFileIdentity(dir);
+}
 
 struct CachedDir {
   bool Open = false;
@@ -53,6 +62,7 @@ CachedDir ReadInNameOrder(const std::string& pattern) {
 struct TListingCache::Impl {
   bool KeepDirs = false;
   std::unordered_map<std::string, CachedDir> Dirs;
+  std::unordered_map<std::string, std::optional<platform::FileIdentity>> Identities;
   std::map<std::pair<std::string, bool>, std::unique_ptr<TMask>> Masks;
 
   // The parsed mask; parsing raises for an invalid one, and nothing is
@@ -63,6 +73,14 @@ struct TListingCache::Impl {
     if (it == Masks.end())
       it = Masks.emplace(std::move(key), std::make_unique<TMask>(text, caseSensitive)).first;
     return *it->second;
+  }
+
+  // The identity of the directory dir leads to; remembered with the listings.
+  std::optional<platform::FileIdentity> IdentityOf(const std::string& dir) {
+    if (!KeepDirs) return DirIdentity(dir);
+    auto it = Identities.find(dir);
+    if (it == Identities.end()) it = Identities.emplace(dir, DirIdentity(dir)).first;
+    return it->second;
   }
 
   // Calls fn for every entry of the listing of pattern, in name order, until
@@ -93,7 +111,10 @@ TListingCache::~TListingCache() = default;
 
 void TListingCache::SetKeepDirs(bool KeepDirs) { impl_->KeepDirs = KeepDirs; }
 
-void TListingCache::ForgetDirs() { impl_->Dirs.clear(); }
+void TListingCache::ForgetDirs() {
+  impl_->Dirs.clear();
+  impl_->Identities.clear();
+}
 
 std::string ToLongPath(const std::string& Dir) {
   const std::string_view prefix = platform::LongPathPrefix();
@@ -194,32 +215,56 @@ void Collect(TListingCache::Impl& cache, const std::string& mask, const std::str
              const TEntryProgressFunc& onEntry) {
   const char sep = platform::PathDelimiter();
   TVXStrList dirs;  // sorted with the list's own comparison below
-  std::vector<std::string> current, next, scratchDirs, scratchFiles;
+  std::vector<std::string> scratchDirs, scratchFiles;
 
   std::string start = ToLongPath(startDir);
   if (!start.empty() && start.back() == sep) start.pop_back();
   dirs.Add(start);
 
-  // Takes the subdirectories just listed; false when a callback stops the run.
-  auto takeFound = [&](std::vector<std::string>& level) {
+  // Every directory taken on the way down, with the one it was found in, so
+  // that a link back to a directory above (a loop) is never entered again.
+  struct WalkedDir {
+    std::optional<platform::FileIdentity> Id;
+    std::size_t Parent;
+  };
+  std::vector<WalkedDir> walked;
+  struct LevelDir {
+    std::string Path;  // long form
+    std::size_t Walked;
+  };
+  std::vector<LevelDir> current, next;
+  auto onTheWayDown = [&walked](const platform::FileIdentity& id, std::size_t from) {
+    for (std::size_t i = from;; i = walked[i].Parent) {
+      if (walked[i].Id == id) return true;
+      if (i == 0) return false;
+    }
+  };
+
+  // Takes the subdirectories just listed in the directory walked[parent];
+  // false when a callback stops the run.
+  auto takeFound = [&](std::vector<LevelDir>& level, std::size_t parent) {
     for (std::string& s : scratchDirs) {
+      const auto id = cache.IdentityOf(s);
+      if (id && onTheWayDown(*id, parent)) continue;
       const std::string plain = FromLongPath(s);
       dirs.Add(plain);
       if (onDirFound && !onDirFound(dirs.Count(), plain)) return false;
-      level.push_back(std::move(s));
+      walked.push_back(WalkedDir{id, parent});
+      level.push_back(LevelDir{std::move(s), walked.size() - 1});
     }
     return true;
   };
 
   if (depth > 0) {
+    walked.push_back(WalkedDir{cache.IdentityOf(start), 0});
     scratchDirs.clear();
     Subdirs(cache, AllEntriesPattern(start), scratchDirs, acceptDirLinks, onEntry);
-    if (!takeFound(current)) return;
-    for (std::int32_t level = 1; level < depth; ++level) {
-      for (const std::string& c : current) {
+    if (!takeFound(current, 0)) return;
+    for (std::int32_t level = 1; level < depth && !current.empty(); ++level) {
+      for (const LevelDir& c : current) {
         scratchDirs.clear();
-        Subdirs(cache, AllEntriesPattern(c), scratchDirs, acceptDirLinks, onEntry);
-        if (!takeFound(next)) return;
+        Subdirs(cache, AllEntriesPattern(c.Path), scratchDirs, acceptDirLinks, onEntry);
+        if (!takeFound(next, c.Walked)) return;
       }
       current = std::move(next);
       next.clear();

@@ -318,6 +318,39 @@ TEST(DirListing, LinuxLinksFollowTheAcceptFlags) {
   }
 }
 
+TEST(DirListing, LinuxLinkLoopsEndTheDescent) {
+  // a/up leads back to the start, a/self to a itself: both are on the way
+  // down and never entered. b/to-a leads to a from the side: it is entered,
+  // and below it a's loops end the same way.
+  TempTree tree;
+  tree.File("top.txt");
+  tree.File("a/a.txt");
+  tree.File("b/b.txt");
+  std::filesystem::create_directory_symlink(tree.Root(), tree.Native("a/up"));
+  std::filesystem::create_directory_symlink(tree.Path("a"), tree.Native("a/self"));
+  std::filesystem::create_directory_symlink(tree.Path("a"), tree.Native("b/to-a"));
+  for (std::int32_t depth : {3, 65535}) {
+    TVXStrList results;
+    std::vector<std::string> dirs;
+    CollectFiles("*.txt", tree.Root(), results, depth, true, true,
+                 [&](std::int32_t, const std::string& dir) {
+                   dirs.push_back(dir);
+                   return true;
+                 });
+    EXPECT_EQ(Sorted(Relative(tree, dirs)), (std::vector<std::string>{"a", "b", "b/to-a"})) << depth;
+    EXPECT_EQ(Relative(tree, Items(results)),
+              (std::vector<std::string>{"top.txt", "a/a.txt", "b/b.txt", "b/to-a/a.txt"}))
+        << depth;
+  }
+  // The start itself reached through a link: its own way down begins there.
+  TVXStrList results;
+  std::filesystem::create_directory_symlink(tree.Root(), tree.Native("b/start"));
+  CollectFiles("*.txt", tree.Path("b/start"), results, 65535, true, true);
+  EXPECT_EQ(Relative(tree, Items(results)),
+            (std::vector<std::string>{"b/start/top.txt", "b/start/a/a.txt", "b/start/b/b.txt",
+                                      "b/start/b/to-a/a.txt"}));
+}
+
 TEST(DirListing, LinuxNamesThatAreNotUtf8AreReportedByteForByte) {
   TempTree tree;
   const std::string name = "\xff\xfe-\xc3.txt";

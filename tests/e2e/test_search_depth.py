@@ -1,0 +1,125 @@
+"""Searching directory trees with --depth: how deep, in which order, through
+links (and their loops), past directories that cannot be read."""
+
+from __future__ import annotations
+
+import os
+import pathlib
+import shutil
+import subprocess
+
+import pytest
+
+from search_fixtures import listed, put
+
+
+def realdir(p: pathlib.Path) -> pathlib.Path:
+    return pathlib.Path(os.path.realpath(p))
+
+
+# One file per directory, so the order of the results is the order of the
+# directories, whatever order a directory lists its entries in. Directories
+# are searched sorted by name without regard to case: "a" and its
+# subdirectories before "B", "a/y" before "a/Z".
+TREE = ["top.txt", "B/b.txt", "a/a.txt", "a/Z/az.txt", "a/y/ay.txt", "a/y/deep/ayd.txt",
+        "B/c/bc.txt", "empty/"]
+
+
+@pytest.fixture
+def tree(tmp_path):
+    root = realdir(tmp_path) / "tree"
+    for rel in TREE:
+        if rel.endswith("/"):
+            (root / rel).mkdir(parents=True)
+        else:
+            put(root / rel)
+    put(root / "a" / "skip.dat")
+    return root
+
+
+@pytest.mark.parametrize("depth,files", [
+    (None, ["top.txt"]),
+    ("0", ["top.txt"]),
+    ("1", ["top.txt", "a/a.txt", "B/b.txt"]),
+    ("2", ["top.txt", "a/a.txt", "a/y/ay.txt", "a/Z/az.txt", "B/b.txt", "B/c/bc.txt"]),
+    ("65535", ["top.txt", "a/a.txt", "a/y/ay.txt", "a/y/deep/ayd.txt", "a/Z/az.txt",
+               "B/b.txt", "B/c/bc.txt"]),
+], ids=["default", "0", "1", "2", "65535"])
+def test_depth_levels_and_order(dirscry, tree, depth, files):
+    args = ["*.txt", f"--dir={dirscry.path(tree)}"] + ([f"--depth={depth}"] if depth else [])
+    r = dirscry.run(args)
+    assert (r.code, listed(r)) == (0, [dirscry.path(tree / f) for f in files])
+
+
+def test_depth_applies_to_every_directory_of_the_variable(dirscry, tree, tmp_path):
+    other = realdir(tmp_path) / "other"
+    put(other / "sub" / "o.txt")
+    path = [tree / "B", other]
+    r = dirscry.run(["*.txt", "--depth=1", "-n"], path=path)
+    assert (r.code, listed(r)) == (0, [dirscry.path(tree / "B" / "b.txt"),
+                                       dirscry.path(tree / "B" / "c" / "bc.txt"),
+                                       dirscry.path(other / "sub" / "o.txt")])
+
+
+def test_depth_with_first_and_last_n_limits(dirscry, tree):
+    base = ["*.txt", f"--dir={dirscry.path(tree)}", "--depth=3"]
+    limits = {lm: listed(dirscry.run(base + [f"-lm={lm}"])) for lm in ("2", "l2")}
+    assert limits == {
+        "2": [dirscry.path(tree / "top.txt"), dirscry.path(tree / "a" / "a.txt")],
+        "l2": [dirscry.path(tree / "B" / "b.txt"), dirscry.path(tree / "B" / "c" / "bc.txt")],
+    }
+
+
+def test_a_link_loop_ends_the_descent(dirscry, tmp_path):
+    root = realdir(tmp_path) / "loop"
+    put(root / "r.txt")
+    put(root / "a" / "a.txt")
+    put(root / "b" / "b.txt")
+    (root / "a" / "up").symlink_to(root, target_is_directory=True)      # back to the start
+    (root / "a" / "self").symlink_to(root / "a", target_is_directory=True)
+    (root / "b" / "to-a").symlink_to(root / "a", target_is_directory=True)  # from the side
+    r = dirscry.run(["*.txt", f"--dir={dirscry.path(root)}", "--depth=65535", "-u"], timeout=60)
+    # The side link is followed once; neither loop is ever entered.
+    assert r.code == 0
+    assert listed(r) == [dirscry.path(root / f) for f in
+                         ["r.txt", "a/a.txt", "b/b.txt", "b/to-a/a.txt"]]
+    assert r.lines[len(listed(r))] == "Files: 4"
+
+
+def test_dangling_and_file_links_are_no_directories(dirscry, tmp_path):
+    root = realdir(tmp_path) / "links"
+    put(root / "f.txt")
+    (root / "dangling").symlink_to(root / "nowhere", target_is_directory=True)
+    (root / "filelink").symlink_to(root / "f.txt")
+    r = dirscry.run(["*", f"--dir={dirscry.path(root)}", "--depth=4"])
+    found = set(listed(r))
+    assert dirscry.path(root / "f.txt") in found
+    assert not any(p.startswith(dirscry.path_dir(root / "dangling")) for p in found)
+    assert not any(p.startswith(dirscry.path_dir(root / "filelink")) for p in found)
+
+
+def test_unreadable_subdirectory_is_skipped(dirscry, tree):
+    if dirscry.is_windows:
+        pytest.skip("Wine runs as the file owner; there is no directory it cannot read")
+    locked = tree / "a" / "y"
+    locked.chmod(0)
+    try:
+        command = [os.fspath(dirscry.exe), "*.txt", f"--dir={tree}", "--depth=9", "-u"]
+        if os.geteuid() == 0:
+            unshare = shutil.which("unshare")
+            if unshare is None:
+                pytest.skip("running as root without unshare: every directory is readable")
+            command = [unshare, "--user", *command]
+        done = subprocess.run(command, env={"LANG": "C.UTF-8"}, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=60)
+    finally:
+        locked.chmod(0o755)
+    if command[0] != os.fspath(dirscry.exe) and b"unshare failed" in done.stderr:
+        pytest.skip("running as root where user namespaces are not allowed (a chroot, a container)")
+    lines = done.stdout.decode().splitlines()
+    # a/y itself and a/y/deep below it add nothing, and nothing is said about them.
+    assert done.returncode == 0
+    assert lines[:6] == [str(tree / f) for f in
+                         ["top.txt", "a/a.txt", "a/Z/az.txt", "B/b.txt", "B/c/bc.txt"]] + ["Files: 5"]
+    assert len(lines) == 8
+    assert done.stderr == b""
