@@ -10,6 +10,11 @@ NATIVE_PACKAGES=(g++ cmake ninja-build pkg-config libssl-dev libdeflate-dev libi
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64)
 # ... and for the short fuzzing run of the test command.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# ... and for the tests of the manual page, the shell completions and the
+# packages (groff and man to render the page, the three shells, dpkg-shlibdeps).
+DOCS_TEST_PACKAGES=(groff-base man-db bash zsh fish dpkg-dev)
+# ... and for scripts/package.
+PACKAGE_PACKAGES=(dpkg-dev lintian gzip)
 
 # ensure_packages PKG...: installs whichever of the packages are missing.
 # As root it runs apt-get (update once, then install); otherwise it prints

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/generated_docs.h"
 #include "app/help_texts.h"
 
 namespace {
@@ -41,6 +42,12 @@ constexpr std::int32_t kExtraInfoIndent = 32;
 std::string Bool01(bool value) { return value ? "1" : "0"; }
 
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> OptionCategories() {
+  std::vector<std::pair<std::string, std::string>> categories;
+  for (const auto& category : kCategories) categories.emplace_back(category[0], category[1]);
+  return categories;
+}
 
 void TApp::RegisterOptions() {
   TVXCmdLineParser& clp = *CmdLineParser;
@@ -127,6 +134,12 @@ void TApp::RegisterOptions() {
        "Threads for the work on each found file (status, checksums, version blocks): 1 to 1024. "
        "Default: the number of processors the program may run on. 1 does all work in one thread.",
        "N", "more");
+  clp.RegisterLongOption("generate", vkRequired, false,
+                         "Write the manual page (man) or the completion script for bash, zsh or "
+                         "fish to standard output, made from this option table, and exit.",
+                         GenerateKinds("|"), "more");
+  clp.SetOptionExtraInfo("generate", "E.g.: " + ExeShortName() + " --generate=man | man -l -",
+                         kExtraInfoIndent);
 
   const std::string exe = ExeShortName();
   clp.RegisterLongOption("var", vkRequired, false,

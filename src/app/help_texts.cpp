@@ -46,11 +46,13 @@ std::string ExtraInfoHeader() {
          kRule + "\r\n";
 }
 
-std::string ExtraInfoFooter() {
-  return std::string(kRule) +
-         "\r\n<color=cyan>File attributes:</color>\r\n"
-         "  H - hidden          S - system\r\n"
+std::string AttributeLegend() {
+  return "  H - hidden          S - system\r\n"
          "  R - read only       A - archive\r\n"
          "  L - symbolic link   C - compressed\r\n"
          "  E - encrypted";
+}
+
+std::string ExtraInfoFooter() {
+  return std::string(kRule) + "\r\n<color=cyan>File attributes:</color>\r\n" + AttributeLegend();
 }

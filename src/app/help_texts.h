@@ -2,6 +2,8 @@
 // The fixed texts of the help screen. exe is the program's file name as the
 // user runs it; lines are joined by CR LF and may hold colour tags.
 #include <string>
+#include <utility>
+#include <vector>
 
 std::string UsageText(const std::string& exe);
 std::string UsageExamplesText(const std::string& exe);
@@ -10,3 +12,7 @@ std::string TrimmedUsageHintText(const std::string& exe);
 std::string ExtraInfoHeader();
 // ... and the attribute legend after them.
 std::string ExtraInfoFooter();
+// The legend's lines alone (also on the manual page).
+std::string AttributeLegend();
+// The help's option categories in order: key and title ("main", "Main options:").
+std::vector<std::pair<std::string, std::string>> OptionCategories();

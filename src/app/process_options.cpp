@@ -60,6 +60,10 @@ void TApp::ProcessOptions() {
     DisplayErrorAndExit(clp.ErrorsText(), 2);
     return;
   }
+  if (clp.IsLongOptionSet("generate")) {
+    GenerateAndExit(clp.GetOptionValue("generate"));
+    return;
+  }
 
   // A yes/no option: true when it was not given or read well; otherwise the
   // run has ended with its message.

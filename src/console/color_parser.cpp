@@ -18,37 +18,61 @@ void ApplyColors(TConsoleColors colors) {
 
 }  // namespace
 
+namespace {
+
+// Walks text as the colour-tag writer reads it: plain pieces go to plain,
+// tagged content with its colour spec to tagged, in order.
+template <typename Plain, typename Tagged>
+void WalkTaggedText(std::string_view text, Plain plain, Tagged tagged) {
+  for (;;) {
+    const std::size_t open = text.find(kOpenTag);
+    if (open == std::string_view::npos) {
+      plain(text);
+      return;
+    }
+    plain(text.substr(0, open));
+    text.remove_prefix(open + kOpenTag.size());
+
+    const std::size_t specEnd = text.find('>');
+    if (specEnd == std::string_view::npos) {
+      plain(text);  // no tag can be completed: the rest is plain text
+      return;
+    }
+    const std::string_view spec = text.substr(0, specEnd);
+    text.remove_prefix(specEnd + 1);
+
+    const std::size_t close = text.find(kCloseTag);
+    if (close == std::string_view::npos) continue;  // an unclosed tag is dropped, its text stays
+    tagged(text.substr(0, close), spec);
+    text.remove_prefix(close + kCloseTag.size());
+  }
+}
+
+}  // namespace
+
 void WriteTaggedText(std::string_view text) {
   TOutputStream& out = Output();
   if (text.find(kOpenTag) == std::string_view::npos) {
     out.Write(text);
     return;
   }
-  for (;;) {
-    const std::size_t open = text.find(kOpenTag);
-    if (open == std::string_view::npos) {
-      out.Write(text);
-      break;
-    }
-    out.Write(text.substr(0, open));
-    text.remove_prefix(open + kOpenTag.size());
-
-    const std::size_t specEnd = text.find('>');
-    if (specEnd == std::string_view::npos) {
-      out.Write(text);  // no tag can be completed: the rest is plain text
-      break;
-    }
-    const TConsoleColors colors = ParseColorSpec(text.substr(0, specEnd));
-    text.remove_prefix(specEnd + 1);
-
-    const std::size_t close = text.find(kCloseTag);
-    if (close == std::string_view::npos) continue;  // an unclosed tag is dropped, its text stays
-    ApplyColors(colors);
-    out.Write(text.substr(0, close));
-    RestoreDefaultColors();
-    text.remove_prefix(close + kCloseTag.size());
-  }
+  WalkTaggedText(
+      text, [&out](std::string_view piece) { out.Write(piece); },
+      [&out](std::string_view content, std::string_view spec) {
+        ApplyColors(ParseColorSpec(spec));
+        out.Write(content);
+        RestoreDefaultColors();
+      });
   RestoreDefaultColors();
+}
+
+std::string WithoutColorTags(std::string_view text) {
+  std::string result;
+  const auto append = [&result](std::string_view piece, std::string_view = {}) {
+    result.append(piece);
+  };
+  WalkTaggedText(text, append, append);
+  return result;
 }
 
 void WriteTaggedTextLn(std::string_view text) {

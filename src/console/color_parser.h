@@ -43,6 +43,8 @@ using TLetterArray = std::vector<TLetter>;
 void WriteTaggedText(std::string_view text);
 // WriteTaggedText, then a line break.
 void WriteTaggedTextLn(std::string_view text);
+// The text WriteTaggedText would print, without its colours.
+std::string WithoutColorTags(std::string_view text);
 
 // 1-based position of the first occurrence of sub in s that begins at or
 // after start (bytes compared exactly); 0 when there is none, when sub is

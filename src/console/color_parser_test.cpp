@@ -26,35 +26,47 @@ std::string Tagged(std::string_view text) {
   return Readable(capture.Text());
 }
 
+struct TaggedCase {
+  const char* text;
+  const char* shown;
+};
+const TaggedCase kTaggedCases[] = {
+    {"plain, no tags", "plain, no tags"},
+    {"a<color=yellow>x</color>b", "a{93;49}x{0}b"},
+    {"<color=white,dark red>E</color>", "{97;41}E{0}"},
+    {"<color=,dark green>bg only</color>", "{39;42}bg only{0}"},
+    {"Cannot read <color=magenta>size</color> of: <color=yellow>\"f\"</color>",
+     "Cannot read {95;49}size{0} of: {93;49}\"f\"{0}"},
+    // Tags do not nest: the first closing tag ends the colour.
+    {"<color=red>A<color=blue>B</color>C</color>", "{91;49}A<color=blue>B{0}C</color>"},
+    // Only the exact lower-case opening is a tag.
+    {"<COLOR=red>x</color>", "<COLOR=red>x</color>"},
+    {"</color> alone", "</color> alone"},
+    // An unknown or empty specification writes the content plainly.
+    {"<color=pink>x</color>y", "xy"},
+    {"<color=>x</color>", "x"},
+    // No ">" after the opening: the rest is plain, the opening dropped.
+    {"ab<color=red and more", "abred and more"},
+    // No closing tag: that tag is dropped and its text written plainly.
+    {"<color=red>abc", "abc"},
+    {"x<color=red>a<color=green>b", "xab"},
+    {"<color=red>", ""},
+};
+
 TEST(WriteTaggedText, PrintsTaggedContentInItsColors) {
   ScopedConsole console(true, 0x07);
-  struct Case {
-    const char* text;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {"plain, no tags", "plain, no tags"},
-      {"a<color=yellow>x</color>b", "a{93;49}x{0}b"},
-      {"<color=white,dark red>E</color>", "{97;41}E{0}"},
-      {"<color=,dark green>bg only</color>", "{39;42}bg only{0}"},
-      {"Cannot read <color=magenta>size</color> of: <color=yellow>\"f\"</color>",
-       "Cannot read {95;49}size{0} of: {93;49}\"f\"{0}"},
-      // Tags do not nest: the first closing tag ends the colour.
-      {"<color=red>A<color=blue>B</color>C</color>", "{91;49}A<color=blue>B{0}C</color>"},
-      // Only the exact lower-case opening is a tag.
-      {"<COLOR=red>x</color>", "<COLOR=red>x</color>"},
-      {"</color> alone", "</color> alone"},
-      // An unknown or empty specification writes the content plainly.
-      {"<color=pink>x</color>y", "xy"},
-      {"<color=>x</color>", "x"},
-      // No ">" after the opening: the rest is plain, the opening dropped.
-      {"ab<color=red and more", "abred and more"},
-      // No closing tag: that tag is dropped and its text written plainly.
-      {"<color=red>abc", "abc"},
-      {"x<color=red>a<color=green>b", "xab"},
-      {"<color=red>", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Tagged(c.text), c.shown) << c.text;
+  for (const TaggedCase& c : kTaggedCases) EXPECT_EQ(Tagged(c.text), c.shown) << c.text;
+}
+
+// Texts shown elsewhere than on the console (the manual page, completions)
+// hold exactly the characters the writer prints.
+TEST(WithoutColorTags, KeepsWhatTheWriterPrints) {
+  ScopedConsole noConsole(false);
+  for (const TaggedCase& c : kTaggedCases) {
+    TOutputCapture capture;
+    WriteTaggedText(c.text);
+    EXPECT_EQ(WithoutColorTags(c.text), capture.Text()) << c.text;
+  }
 }
 
 TEST(WriteTaggedText, TextWithoutTagsLeavesTheConsoleAlone) {

@@ -1,0 +1,95 @@
+# What `cmake --install` puts where, and the packages CPack makes of it
+# (scripts/package drives both): on Linux a Debian package laid out by
+# GNUInstallDirs, on Windows a zip archive.
+if(NOT DEFINED CMAKE_INSTALL_DOCDIR)
+  set(CMAKE_INSTALL_DOCDIR "share/doc/dirscry" CACHE PATH "Documentation (DATAROOTDIR/doc/dirscry)")
+endif()
+include(GNUInstallDirs)
+
+set(CPACK_PACKAGE_NAME dirscry)
+set(CPACK_PACKAGE_VENDOR "The Dirscry developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "find files by name or wildcard mask in the directories of PATH")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://dirscry.example.org/")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  # The archive holds one folder with the program, the README and the licence.
+  install(TARGETS dirscry RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME dirscry-${PROJECT_VERSION}-windows-x86_64)
+  include(CPack)
+  return()
+endif()
+
+# The manual page and the completions, written by the program itself from
+# its option table after every build of it.
+set(docs_dir ${CMAKE_BINARY_DIR}/docs)
+set(doc_kinds man complete-bash complete-zsh complete-fish)
+set(doc_files dirscry.1 dirscry.bash _dirscry dirscry.fish)
+set(doc_outputs)
+foreach(kind file IN ZIP_LISTS doc_kinds doc_files)
+  add_custom_command(
+    OUTPUT ${docs_dir}/${file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${docs_dir}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:dirscry> -DKIND=${kind}
+            -DOUTPUT=${docs_dir}/${file} -P ${PROJECT_SOURCE_DIR}/cmake/generate-doc.cmake
+    DEPENDS dirscry ${PROJECT_SOURCE_DIR}/cmake/generate-doc.cmake
+    COMMENT "Writing ${file} (dirscry --generate=${kind})"
+    VERBATIM)
+  list(APPEND doc_outputs ${docs_dir}/${file})
+endforeach()
+add_custom_target(dirscry_docs ALL DEPENDS ${doc_outputs})
+
+install(TARGETS dirscry RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${docs_dir}/dirscry.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${docs_dir}/dirscry.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME dirscry)
+install(FILES ${docs_dir}/_dirscry DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${docs_dir}/dirscry.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# In the Debian package (CPack sets DIRSCRY_DEBIAN_PACKAGE, below), Debian
+# policy also wants the manual page compressed with gzip -9n and the
+# copyright file and changelog of packages in the documentation folder.
+find_program(DIRSCRY_GZIP gzip)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${CMAKE_BINARY_DIR}/debian/copyright COPYONLY)
+install(CODE "set(DIRSCRY_GZIP \"${DIRSCRY_GZIP}\")
+set(DIRSCRY_DEBIAN_DIR \"${CMAKE_BINARY_DIR}/debian\")
+set(DIRSCRY_MAN_DIR \"${CMAKE_INSTALL_MANDIR}/man1\")
+set(DIRSCRY_DOC_DIR \"${CMAKE_INSTALL_DOCDIR}\")")
+install(CODE [[
+  if(DIRSCRY_DEBIAN_PACKAGE)
+    if(NOT DIRSCRY_GZIP)
+      message(FATAL_ERROR "gzip is needed to build the Debian package")
+    endif()
+    # file(INSTALL) adds DESTDIR itself; gzip needs the whole path.
+    file(INSTALL "${DIRSCRY_DEBIAN_DIR}/copyright" "${DIRSCRY_DEBIAN_DIR}/changelog"
+         DESTINATION "${CMAKE_INSTALL_PREFIX}/${DIRSCRY_DOC_DIR}")
+    set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+    foreach(file "${root}/${DIRSCRY_MAN_DIR}/dirscry.1" "${root}/${DIRSCRY_DOC_DIR}/changelog")
+      execute_process(COMMAND "${DIRSCRY_GZIP}" -9nf "${file}" RESULT_VARIABLE result)
+      if(NOT result EQUAL 0)
+        message(FATAL_ERROR "gzip ${file} failed: ${result}")
+      endif()
+    endforeach()
+  endif()
+]])
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_CUSTOM_INSTALL_VARIABLES DIRSCRY_DEBIAN_PACKAGE=TRUE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Dirscry developers <dirscry@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Dirscry finds files by name or wildcard mask in the directories of PATH\n"
+    "and lists them, with optional sizes, times, attributes, CRC32, MD5,\n"
+    "SHA-1 and SHA-256 digests and the version block of Windows executables.\n"
+    "Results can be sorted, limited to the first or last N, coloured and\n"
+    "summarised.")
+include(CPack)

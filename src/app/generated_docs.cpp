@@ -1,0 +1,182 @@
+// --generate: the manual page and the completion scripts, made from the
+// option table; and the manual page's prose around that table.
+#include "app/generated_docs.h"
+
+#include <string>
+
+#include "app/app.h"
+#include "app/help_texts.h"
+#include "cmdline/cmdline_completion.h"
+#include "console/output.h"
+#include "framework/exit_code.h"
+#include "support/strings.h"
+
+namespace {
+
+// The command as it is installed and typed: "dirscry".
+std::string CommandName(const TApp& app) {
+  std::string name = app.AppName;
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
+TClpManSection DescriptionSection(const std::string& cmd) {
+  return {"Description",
+          {
+              {"",
+               cmd + " looks for FILES, file names or wildcard masks, in every directory named by "
+                     "the PATH environment variable, in the order PATH gives them (with -c the "
+                     "current directory first), and lists the files found, one per line. A "
+                     "directory named twice is searched once; empty pieces of PATH are skipped.",
+               false},
+              {"",
+               "A mask may hold * (any text), ? (one character) and a set such as [a-c] or [!a-c]. "
+               "Quote masks so that the shell does not expand them first. Every argument that does "
+               "not begin with - (on Windows also /) is a file name or mask, and so is every "
+               "argument after --. On Linux names are compared with their exact letter case; on "
+               "Windows letter case is ignored unless -cs=1 is given.",
+               false},
+              {"",
+               "Options are case-sensitive. A value follows = or comes as the next argument "
+               "(-lm=10, -lm 10, --limit=10); mandatory values of long options are mandatory for "
+               "the short forms too.",
+               false},
+              {"",
+               "Columns can show a running number, the size in bytes or in readable units, the "
+               "creation, last-write and last-access times, the attributes and the CRC32, MD5, "
+               "SHA-1 or SHA-256 digest of each file; the version block of an executable can "
+               "follow its line. Results can be sorted, cut to the first or last N files, "
+               "highlighted and summarised. A file whose size, times or attributes cannot be read "
+               "is still listed, with - or xxxx-xx-xx in that column, and a numbered list of "
+               "those errors follows the listing. Colours appear only when standard output is a "
+               "terminal.",
+               false},
+          }};
+}
+
+TClpManSection AttributesSection() {
+  return {"File attributes",
+          {
+              {"", "The attribute column (-a) shows one letter per attribute that is set:", false},
+              {"", ReplaceAll(AttributeLegend(), "\r\n", "\n"), true},
+              {"",
+               "On Linux the letters come from statx(2): L for a symbolic link, H for a name that "
+               "begins with a dot, R when the mode has no write permission bit, C and E when the "
+               "file system reports the file as compressed or encrypted; there is no S or A bit. "
+               "Symbolic links are listed as Windows lists them: their attributes and times are "
+               "the link's own, their size is the target's.",
+               false},
+          }};
+}
+
+TClpManSection ExitStatusSection() {
+  return {"Exit status",
+          {
+              {"0",
+               "Files were listed; also for -ld and for the help, version and --generate "
+               "requests.",
+               false},
+              {"1", "The run stopped on an unexpected error, such as a failed write to standard output.",
+               false},
+              {"2",
+               "A command-line error (its message, the usage and a hint are printed), an invalid "
+               "mask, or nothing was found (\"No files found.\").",
+               false},
+          }};
+}
+
+TClpManSection EnvironmentSection() {
+  return {"Environment",
+          {
+              {"PATH",
+               "The directories to search, split at : (at ; on Windows, where the name's letter "
+               "case does not matter).",
+               false},
+              {"TZ", "The time zone in which file times are shown (Linux).", false},
+              {"NO_COLOR", "Set and not empty: no colours unless --color=always is given.", false},
+              {"TERM", "dumb: no colours unless --color=always is given.", false},
+              {"PATHEXT",
+               "The extensions of programs (Windows): with -x only such names are found, and a "
+               "name without one is also tried with each of them; files with one take the EXE "
+               "colour.",
+               false},
+              {"NoDefaultCurrentDirectoryInExePath",
+               "Set: with -x on Windows the current directory is not searched first.", false},
+          }};
+}
+
+TClpManSection ExamplesSection(const std::string& cmd) {
+  const auto example = [&cmd](const char* what, const std::string& args) {
+    return std::vector<TClpManParagraph>{{"", what, false}, {"", cmd + " " + args, true}};
+  };
+  TClpManSection section{"Examples", {}};
+  const std::pair<const char*, const char*> examples[] = {
+      {"Which python3 would run, and its shadows further on:", "python3"},
+      {"Numbered, with size, last write time, attributes and a summary:", "\"python3*\" -l"},
+      {"The three most recently written *grep programs:", "\"*grep\" -sb=dw -lm=l3 -dw"},
+      {"Everything on PATH, ending with the count and the total size:", "\"*\" -lm=0 -u"},
+      {"A digest to compare with a published one:", "ssh --sha2"},
+      {"The directories of PATH, numbered and sorted:", "-ld -n -sb"},
+      {"Whether make is on PATH, in a script:", "make -lm=1 >/dev/null || echo \"no make\""},
+  };
+  for (const auto& [what, args] : examples)
+    for (TClpManParagraph& p : example(what, args)) section.Paragraphs.push_back(std::move(p));
+  return section;
+}
+
+}  // namespace
+
+TClpManPage ManPageOf(const TApp& app) {
+  const std::string cmd = CommandName(app);
+  TClpManPage page;
+  page.Name = cmd;
+  page.Summary = "find files by name or wildcard mask in the directories of PATH";
+  page.Date = ReplaceAll(app.AppDateStr(), ".", "-");
+  page.Source = app.AppName + " " + app.VersionStr();
+  page.Manual = "User Commands";
+  page.Synopsis = {"FILES... [OPTION]...", "-ld [OPTION]..."};
+  page.Opening = {DescriptionSection(cmd)};
+  page.Categories = OptionCategories();
+  page.Closing = {AttributesSection(), ExitStatusSection(), EnvironmentSection(),
+                  ExamplesSection(cmd),
+                  {"See also", {{"", "find(1), ls(1), sha256sum(1), bash(1)", false}}}};
+  return page;
+}
+
+namespace {
+
+using TDocumentMaker = std::string (*)(const TApp& app);
+
+// The kinds of --generate, in the order its value hint lists them.
+const std::pair<const char*, TDocumentMaker> kDocuments[] = {
+    {"man", [](const TApp& app) { return ManPageText(*app.CmdLineParser, ManPageOf(app)); }},
+    {"complete-bash",
+     [](const TApp& app) { return BashCompletionScript(*app.CmdLineParser, CommandName(app)); }},
+    {"complete-zsh",
+     [](const TApp& app) { return ZshCompletionScript(*app.CmdLineParser, CommandName(app)); }},
+    {"complete-fish",
+     [](const TApp& app) { return FishCompletionScript(*app.CmdLineParser, CommandName(app)); }},
+};
+
+}  // namespace
+
+std::string GenerateKinds(const char* separator) {
+  std::string kinds;
+  for (const auto& [kind, make] : kDocuments) kinds += (kinds.empty() ? "" : separator) + std::string(kind);
+  return kinds;
+}
+
+void TApp::GenerateAndExit(const std::string& kind) {
+  const std::string wanted = UpperTrim(kind);
+  for (const auto& [name, make] : kDocuments) {
+    if (UpperTrim(name) != wanted) continue;
+    Output().Write(make(*this));
+    SetExitCode(0);
+    Terminate();
+    return;
+  }
+  DisplayErrorAndExit("Invalid value for \"--generate\" option: " + kind +
+                          "\r\nAvailable values: " + GenerateKinds(", ") + ".",
+                      2);
+}
