@@ -47,9 +47,9 @@ void TApp::Run() {
   CmdLineParser->Parse();
   ProcessOptions();
   if (Terminated) return;
-  if (AppParams.ListDirs)
-    ListPathDirs();
-  else
+  if (AppParams.ListDirs) {
+    if (!AppParams.Quiet) ListPathDirs();
+  } else
     PerformMainAction();
 }
 

@@ -80,6 +80,9 @@ void TApp::ProcessOptions() {
         p.ShowSummary = true;
   };
 
+  // Read first: quiet leaves out the hints below as well.
+  p.Quiet = clp.IsOptionSet("q");
+
   // --- Columns ---
   if (clp.IsOptionSet("l")) showLong();
   if (clp.IsOptionSet("of")) {
@@ -146,7 +149,7 @@ void TApp::ProcessOptions() {
                           2);
       return;
     }
-    if (p.SortBy == sbNone)
+    if (p.SortBy == sbNone && !p.Quiet)
       DisplayHint(
           "Hint: Option \"-sd\" will not be used. Not specified column to sort in the \"-sb\" "
           "option.");
@@ -208,7 +211,6 @@ void TApp::ProcessOptions() {
       return;
     }
   }
-  p.Quiet = clp.IsOptionSet("q");
 
   // --- File names and masks ---
   // One pair of enclosing double quotes goes, as for option values: on Windows

@@ -26,6 +26,11 @@ void TApp::PerformMainAction() {
     for (std::int32_t i = 0; i < p.Dirs->Count(); ++i)
       searcher.AddInput(Trim(p.Dirs->GetItems(i)), masks, p.RecurseDepth);
     MasksCaseSensitive = p.CaseSensitive;
+    if (p.Quiet) {
+      // Only the exit code answers: the first file found ends the search.
+      SetExitCode(searcher.AnyFileFound() ? 0 : 2);
+      return;
+    }
     if (p.LimitMode == lmFirst && p.LimitCount > 0) searcher.FileCountLimit = p.LimitCount;
     searcher.ResultInfoMode = rimNone;
     searcher.Search();

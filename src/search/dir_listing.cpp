@@ -208,68 +208,82 @@ void Subdirs(TListingCache::Impl& cache, const std::string& pattern,
   });
 }
 
-template <typename Sink>
-void Collect(TListingCache::Impl& cache, const std::string& mask, const std::string& startDir,
-             Sink results, std::int32_t depth, bool acceptDirLinks, bool acceptFileLinks,
-             const TDirFoundFunc& onDirFound, const TFileFoundFunc& onFileFound,
-             const TEntryProgressFunc& onEntry) {
-  const char sep = platform::PathDelimiter();
-  TVXStrList dirs;  // sorted with the list's own comparison below
-  std::vector<std::string> scratchDirs, scratchFiles;
-
-  std::string start = ToLongPath(startDir);
-  if (!start.empty() && start.back() == sep) start.pop_back();
-  dirs.Add(start);
-
-  // Every directory taken on the way down, with the one it was found in, so
-  // that a link back to a directory above (a loop) is never entered again.
+// The level-by-level walk below start (long form, no trailing separator) down
+// to depth levels: onFound(path) for every subdirectory taken, level by level,
+// each directory's subdirectories in listing order, paths in long form. A
+// subdirectory that leads back to a directory on the way down (a link loop)
+// is never taken. False when onFound stopped the walk.
+template <typename OnFound>
+bool WalkSubdirs(TListingCache::Impl& cache, const std::string& start, std::int32_t depth,
+                 bool acceptDirLinks, const TEntryProgressFunc& onEntry, OnFound&& onFound) {
+  if (depth <= 0) return true;
+  // Every directory taken on the way down, with the one it was found in.
   struct WalkedDir {
     std::optional<platform::FileIdentity> Id;
     std::size_t Parent;
   };
   std::vector<WalkedDir> walked;
   struct LevelDir {
-    std::string Path;  // long form
+    std::string Path;
     std::size_t Walked;
   };
   std::vector<LevelDir> current, next;
+  std::vector<std::string> scratchDirs;
   auto onTheWayDown = [&walked](const platform::FileIdentity& id, std::size_t from) {
     for (std::size_t i = from;; i = walked[i].Parent) {
       if (walked[i].Id == id) return true;
       if (i == 0) return false;
     }
   };
-
-  // Takes the subdirectories just listed in the directory walked[parent];
-  // false when a callback stops the run.
-  auto takeFound = [&](std::vector<LevelDir>& level, std::size_t parent) {
+  // Lists the subdirectories of walked[parent], called dir, into level.
+  auto takeSubdirs = [&](const std::string& dir, std::size_t parent, std::vector<LevelDir>& level) {
+    scratchDirs.clear();
+    Subdirs(cache, AllEntriesPattern(dir), scratchDirs, acceptDirLinks, onEntry);
     for (std::string& s : scratchDirs) {
       const auto id = cache.IdentityOf(s);
       if (id && onTheWayDown(*id, parent)) continue;
-      const std::string plain = FromLongPath(s);
-      dirs.Add(plain);
-      if (onDirFound && !onDirFound(dirs.Count(), plain)) return false;
+      if (!onFound(s)) return false;
       walked.push_back(WalkedDir{id, parent});
       level.push_back(LevelDir{std::move(s), walked.size() - 1});
     }
     return true;
   };
 
-  if (depth > 0) {
-    walked.push_back(WalkedDir{cache.IdentityOf(start), 0});
-    scratchDirs.clear();
-    Subdirs(cache, AllEntriesPattern(start), scratchDirs, acceptDirLinks, onEntry);
-    if (!takeFound(current, 0)) return;
-    for (std::int32_t level = 1; level < depth && !current.empty(); ++level) {
-      for (const LevelDir& c : current) {
-        scratchDirs.clear();
-        Subdirs(cache, AllEntriesPattern(c.Path), scratchDirs, acceptDirLinks, onEntry);
-        if (!takeFound(next, c.Walked)) return;
-      }
-      current = std::move(next);
-      next.clear();
-    }
+  walked.push_back(WalkedDir{cache.IdentityOf(start), 0});
+  if (!takeSubdirs(start, 0, current)) return false;
+  for (std::int32_t level = 1; level < depth && !current.empty(); ++level) {
+    for (const LevelDir& c : current)
+      if (!takeSubdirs(c.Path, c.Walked, next)) return false;
+    current = std::move(next);
+    next.clear();
   }
+  return true;
+}
+
+// StartDir in the long form the walk starts from: no trailing separator.
+std::string WalkStart(const std::string& startDir) {
+  std::string start = ToLongPath(startDir);
+  if (!start.empty() && start.back() == platform::PathDelimiter()) start.pop_back();
+  return start;
+}
+
+template <typename Sink>
+void Collect(TListingCache::Impl& cache, const std::string& mask, const std::string& startDir,
+             Sink results, std::int32_t depth, bool acceptDirLinks, bool acceptFileLinks,
+             const TDirFoundFunc& onDirFound, const TFileFoundFunc& onFileFound,
+             const TEntryProgressFunc& onEntry) {
+  TVXStrList dirs;  // sorted with the list's own comparison below
+  std::vector<std::string> scratchFiles;
+
+  const std::string start = WalkStart(startDir);
+  dirs.Add(start);
+  const bool walkedAll = WalkSubdirs(cache, start, depth, acceptDirLinks, onEntry,
+                                     [&](const std::string& s) {
+                                       const std::string plain = FromLongPath(s);
+                                       dirs.Add(plain);
+                                       return !onDirFound || onDirFound(dirs.Count(), plain);
+                                     });
+  if (!walkedAll) return;
 
   dirs.Sort(false, 0);
   const std::vector<std::string> sorted = dirs.ToArray();
@@ -287,6 +301,26 @@ void Collect(TListingCache::Impl& cache, const std::string& mask, const std::str
 }
 
 }  // namespace
+
+bool AnyFileMatches(TListingCache& Cache, const std::vector<std::string>& Masks,
+                    const std::string& StartDir, std::int32_t Depth, bool AcceptDirLinks,
+                    bool AcceptFileLinks) {
+  TListingCache::Impl& cache = Cache.Data();
+  std::vector<std::string> scratch;
+  auto anyIn = [&](const std::string& dir) {
+    for (const std::string& mask : Masks) {
+      scratch.clear();
+      MatchingFiles(cache, mask, dir, scratch, AcceptFileLinks);
+      if (!scratch.empty()) return true;
+    }
+    return false;
+  };
+  const std::string start = WalkStart(StartDir);
+  if (anyIn(start)) return true;
+  // A directory's files are looked at as soon as the walk reaches it.
+  return !WalkSubdirs(cache, start, Depth, AcceptDirLinks, {},
+                      [&](const std::string& dir) { return !anyIn(dir); });
+}
 
 void ListMatchingFiles(const std::string& Mask, const std::string& Dir, TVXStrList& List,
                        bool AcceptLinks) {

@@ -93,3 +93,12 @@ void CollectFiles(TListingCache& Cache, const std::string& Mask, const std::stri
                   std::vector<std::string>& Results, std::int32_t Depth, bool AcceptDirLinks,
                   bool AcceptFileLinks, const TDirFoundFunc& OnDirFound = {},
                   const TFileFoundFunc& OnFileFound = {}, const TEntryProgressFunc& OnEntry = {});
+
+// Whether any file in StartDir or in its subdirectories down to Depth levels
+// matches one of Masks. The walk is CollectFiles', but each directory's files
+// are tested (mask by mask) as soon as the walk reaches it, and the first
+// match ends it: after a hit no further directory is read. An invalid mask
+// raises EConvertError from the first entry tested.
+bool AnyFileMatches(TListingCache& Cache, const std::vector<std::string>& Masks,
+                    const std::string& StartDir, std::int32_t Depth, bool AcceptDirLinks,
+                    bool AcceptFileLinks);

@@ -5,6 +5,34 @@
 #include "search/file_info.h"
 #include "support/strings.h"
 
+namespace {
+
+// The input's directory, trimmed; empty when there is none to search (blank,
+// missing, not a directory).
+std::string SearchableDir(const TFSItem& item) {
+  std::string dir = Trim(item.Dir);
+  if (dir.empty() || !platform::DirectoryExists(dir)) return {};
+  return dir;
+}
+
+// The input's masks, trimmed, blank ones left out, in order.
+std::vector<std::string> UsedMasks(const TFSItem& item) {
+  std::vector<std::string> masks;
+  for (const std::string& mask : item.Masks) {
+    std::string trimmed = Trim(mask);
+    if (!trimmed.empty()) masks.push_back(std::move(trimmed));
+  }
+  return masks;
+}
+
+// With one mask and no subdirectories every directory is listed once anyway,
+// and keeping its entries would only cost memory.
+bool KeepsDirs(const TFSItem& item, std::size_t usedMasks) {
+  return usedMasks > 1 || item.RecurseDepth > 0;
+}
+
+}  // namespace
+
 TVXFileSearcher::TVXFileSearcher() { Clear(); }
 
 TVXFileSearcher::~TVXFileSearcher() { Clear(); }
@@ -31,20 +59,13 @@ void TVXFileSearcher::Search() {
   // Only size and times are kept, so the name parts are never worked out.
   TFileInfoReader infoReader;
   for (TFSItem& item : Items_) {
-    const std::string dir = Trim(item.Dir);
-    if (dir.empty() || !platform::DirectoryExists(dir)) continue;
+    const std::string dir = SearchableDir(item);
+    if (dir.empty()) continue;
+    const std::vector<std::string> masks = UsedMasks(item);
+    cache.SetKeepDirs(KeepsDirs(item, masks.size()));
 
-    std::size_t usedMasks = 0;
-    for (const std::string& mask : item.Masks)
-      if (!Trim(mask).empty()) ++usedMasks;
-    // With one mask and no subdirectories every directory is listed once
-    // anyway, and keeping its entries would only cost memory.
-    cache.SetKeepDirs(usedMasks > 1 || item.RecurseDepth > 0);
-
-    for (const std::string& rawMask : item.Masks) {
+    for (const std::string& mask : masks) {
       if (!mayContinue()) break;
-      const std::string mask = Trim(rawMask);
-      if (mask.empty()) continue;
       scratch.clear();
       CollectFiles(cache, mask, dir, scratch, item.RecurseDepth, true, true);
       for (std::string& path : scratch) {
@@ -66,6 +87,20 @@ void TVXFileSearcher::Search() {
     }
     cache.ForgetDirs();
   }
+}
+
+bool TVXFileSearcher::AnyFileFound() {
+  TListingCache cache(false);
+  for (const TFSItem& item : Items_) {
+    const std::string dir = SearchableDir(item);
+    if (dir.empty()) continue;
+    const std::vector<std::string> masks = UsedMasks(item);
+    if (masks.empty()) continue;
+    cache.SetKeepDirs(KeepsDirs(item, masks.size()));
+    if (AnyFileMatches(cache, masks, dir, item.RecurseDepth, true, true)) return true;
+    cache.ForgetDirs();
+  }
+  return false;
 }
 
 void TVXFileSearcher::GetResults(TVXStrList& List) const {

@@ -53,6 +53,14 @@ class TVXFileSearcher {
   // invalid mask raises EConvertError; results stored until then stay.
   void Search();
 
+  // Whether any input has a file that matches one of its masks, for a caller
+  // that needs only the answer: inputs in order, each of its directories
+  // tested against all its masks as soon as it is reached (AnyFileMatches),
+  // so the first file found ends the search and no further directory is
+  // read. Stores no results; skips inputs and masks as Search does and
+  // raises as it does.
+  bool AnyFileFound();
+
   // Clears List, then adds every result's file name: inputs in order, each
   // input's results in order.
   void GetResults(TVXStrList& List) const;

@@ -163,6 +163,48 @@ TEST(FileSearcher, RecursionDepthSearchesSubdirectories) {
 }
 
 // Many masks over a large directory: every mask still sees every entry.
+TEST(FileSearcher, AnyFileFoundAnswersWhatSearchWouldFind) {
+  Fixture f;
+  f.tree.File("two/sub/deeper/c.txt");
+  const std::string missing = f.tree.Path("missing");
+  const struct {
+    std::vector<std::string> dirs;
+    std::vector<std::string> masks;
+    std::uint16_t depth;
+  } cases[] = {
+      {{f.ten}, {"f3.exe"}, 0},
+      {{f.ten}, {"*.dll"}, 0},
+      {{missing, "  ", f.ten, f.two}, {"  ", "*.dll"}, 0},
+      {{f.two}, {"c.txt"}, 1},
+      {{f.two}, {"c.txt"}, 2},
+      {{f.two}, {"*.zip", "C.TXT"}, 65535},
+      {{f.ten, missing}, {}, 3},
+  };
+  for (const auto& c : cases) {
+    TVXFileSearcher searcher, reference;
+    for (const std::string& dir : c.dirs) {
+      searcher.AddInput(dir, c.masks, c.depth);
+      reference.AddInput(dir, c.masks, c.depth);
+    }
+    reference.Search();
+    const bool found = searcher.AnyFileFound();
+    EXPECT_EQ(found, !Found(f.tree, reference).empty()) << c.masks.size() << " " << c.depth;
+    EXPECT_TRUE(Found(f.tree, searcher).empty());  // only the answer, no results
+  }
+}
+
+TEST(FileSearcher, AnyFileFoundStopsAtTheFirstHit) {
+  // The hit in the first directory ends the search before the invalid mask
+  // is tested anywhere; without the hit the invalid mask raises.
+  Fixture f;
+  TVXFileSearcher hit;
+  hit.AddInput(f.two, {"a.exe", "[bad"}, 0);
+  EXPECT_TRUE(hit.AnyFileFound());
+  TVXFileSearcher miss;
+  miss.AddInput(f.two, {"z.exe", "[bad"}, 0);
+  EXPECT_THROW(miss.AnyFileFound(), EConvertError);
+}
+
 TEST(FileSearcher, EveryMaskSeesTheWholeDirectory) {
   TempTree tree;
   for (int i = 0; i < 300; ++i) tree.File("big/n" + std::to_string(i) + (i % 3 ? ".a" : ".b"));
