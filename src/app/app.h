@@ -29,6 +29,11 @@ class TApp : public TVXConsoleApp {
   // Ends the run early (help, versions, web pages, errors) or fills
   // AppParams and collects the masks.
   void ProcessOptions();
+  // Reads --color, --json and -0 into AppParams and routes the output
+  // (console/output_routing.h) accordingly; gives the error message of a bad
+  // value or of --json with -0, or "" when there is none. Called first by
+  // ProcessOptions.
+  std::string ApplyOutputOptions();
   // The search run: builds the directory list (BuildDirList), searches,
   // orders, limits and displays the results with summary and error list.
   void PerformMainAction();

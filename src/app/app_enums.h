@@ -15,3 +15,7 @@ enum TSortBy : std::int32_t {
 };
 
 enum TSortDirection : std::int32_t { sdAscending, sdDescending };
+
+// How the found files are written: the text listing, JSON Lines (--json), or
+// NUL-terminated names (-0).
+enum TListingFormat : std::int32_t { lfText, lfJson, lfPrint0 };

@@ -141,6 +141,20 @@ void TApp::RegisterOptions() {
   clp.SetOptionExtraInfo("generate", "E.g.: " + ExeShortName() + " --generate=man | man -l -",
                          kExtraInfoIndent);
 
+  clp.RegisterLongOption("color", vkRequired, false,
+                         "When to colour the output (WHEN): auto - on a console or terminal unless "
+                         "NO_COLOR is set or TERM=dumb (default), always - also to a pipe or "
+                         "file, never.",
+                         "WHEN", "more");
+  longOnly("json",
+           "Write JSON Lines: one object per shown file (with -ld, per directory) and a summary "
+           "last. Messages go to standard error.",
+           "more");
+  both("0", "print0", vkNone,
+       "Write only the full names, each followed by a NUL byte (for xargs -0). Messages go to "
+       "standard error.",
+       "", "more");
+
   const std::string exe = ExeShortName();
   clp.RegisterLongOption("var", vkRequired, false,
                          "Search the directories of environment variable NAME instead of %PATH%, "

@@ -38,6 +38,8 @@ struct TAppParams {
   bool ShowErrors = true;                      // -err
   bool ShowVersionInfo = false;                // -vi
   std::int32_t Jobs = 0;                       // -j; 0: one per usable processor
+  TColorMode ColorMode = TColorMode::Auto;     // --color
+  TListingFormat ListingFormat = lfText;       // --json, -0
   std::string HighlightStr;                    // -hus
   std::string HighlightStr2;                   // -hus2
   bool HighlightStrCaseSensitive = false;      // -husc

@@ -1,6 +1,7 @@
 #include "app/date_time_format.h"
 
 #include <array>
+#include <cstdio>
 #include <utility>
 
 #include "support/strings.h"
@@ -85,4 +86,14 @@ std::string DateTimeToStrEx(TDateTime value, std::string_view pattern) {
 
 std::string DateTimeToStrExTokenByToken(TDateTime value, std::string_view pattern) {
   return ReplaceTokenByToken(TextsOf(value), pattern);
+}
+
+std::string DateTimeToIso8601(TDateTime local, int utcOffsetMinutes) {
+  const TDateTimeParts t = platform::DecodeDateTime(local);
+  const int offset = utcOffsetMinutes < 0 ? -utcOffsetMinutes : utcOffsetMinutes;
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", t.Year, t.Month,
+                t.Day, t.Hour, t.Minute, t.Second, t.Millisecond, utcOffsetMinutes < 0 ? '-' : '+',
+                offset / 60, offset % 60);
+  return text;
 }

@@ -12,6 +12,11 @@
 // inside a separator is replaced too.
 std::string DateTimeToStrEx(TDateTime value, std::string_view pattern);
 
+// ISO 8601 with milliseconds and the UTC offset (minutes east), for
+// machine-readable output: 2025-04-03T19:55:39.123+02:00. The year is written
+// with at least four digits.
+std::string DateTimeToIso8601(TDateTime local, int utcOffsetMinutes);
+
 // The same, always replacing token by token (the one-pass form above is
 // checked against it).
 std::string DateTimeToStrExTokenByToken(TDateTime value, std::string_view pattern);

@@ -12,6 +12,21 @@ TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms) {
 
 }  // namespace
 
+TEST(DateTimeToIso8601, WritesMillisecondsAndTheOffset) {
+  const struct {
+    TDateTime value;
+    int offset;
+    const char* text;
+  } cases[] = {
+      {At(2025, 4, 3, 19, 55, 39, 123), 120, "2025-04-03T19:55:39.123+02:00"},
+      {At(2025, 4, 3, 19, 55, 39, 0), 0, "2025-04-03T19:55:39.000+00:00"},
+      {At(1999, 12, 31, 23, 59, 59, 999), -330, "1999-12-31T23:59:59.999-05:30"},
+      {At(2018, 3, 19, 0, 0, 0, 7), 345, "2018-03-19T00:00:00.007+05:45"},
+      {At(987, 1, 2, 3, 4, 5, 6), 60, "0987-01-02T03:04:05.006+01:00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DateTimeToIso8601(c.value, c.offset), c.text);
+}
+
 TEST(DateTimeToStrEx, ReplacesEveryToken) {
   const TDateTime t = At(2018, 3, 19, 14, 5, 9, 7);
   const struct {

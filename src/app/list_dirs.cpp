@@ -3,7 +3,9 @@
 
 #include "app/app.h"
 #include "app/dir_list.h"
+#include "app/json_listing.h"
 #include "app/path_list.h"
+#include "app/result_output.h"
 #include "console/color_parser.h"
 #include "console/output.h"
 #include "platform/process.h"
@@ -40,6 +42,14 @@ void WritePathDirs(TVXStrList dirs, const TAppParams& p, const std::string& syst
   const bool escape = OutsideTextNeedsEscaping();
   for (std::int32_t i = 0; i < dirs.Count(); ++i) {
     const std::string dir = dirs.GetItems(i);
+    if (p.ListingFormat == lfJson) {
+      DataOutput().WriteBytes(JsonDirLine(i + 1, dir));
+      continue;
+    }
+    if (p.ListingFormat == lfPrint0) {
+      WriteNulTerminated(dir);
+      continue;
+    }
     const std::string number =
         p.ShowFileNumbers ? PadLeft(FormatThousands(i + 1), 2, ' ') + ".  " : std::string();
     parser.Text = number + (escape ? TerminalSafeText(dir) : dir);

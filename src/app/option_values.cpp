@@ -1,6 +1,7 @@
 #include "app/option_values.h"
 
 #include <charconv>
+#include <utility>
 
 #include "support/strings.h"
 
@@ -57,6 +58,18 @@ bool TryParsePrefixedCount(const std::string& v, const char* shortWord, const ch
 }
 
 }  // namespace
+
+bool TryParseColorMode(const std::string& value, TColorMode& mode) {
+  const std::string v = UpperTrim(value);
+  const std::pair<const char*, TColorMode> names[] = {
+      {"AUTO", TColorMode::Auto}, {"ALWAYS", TColorMode::Always}, {"NEVER", TColorMode::Never}};
+  for (const auto& [name, named] : names) {
+    if (v != name) continue;
+    mode = named;
+    return true;
+  }
+  return false;
+}
 
 bool TryParseSortDirection(const std::string& value, TSortDirection& direction) {
   const std::string v = UpperTrim(value);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_enums.h"
+#include "console/console.h"
 
 // "A"/"ASCENDING", "D"/"DESCENDING".
 bool TryParseSortDirection(const std::string& value, TSortDirection& direction);
@@ -17,6 +18,9 @@ bool TryParseSortBy(const std::string& value, TSortBy& sortBy);
 // when there is none.
 bool TryParseLimit(const std::string& value, TLimitMode& mode, std::int32_t& count,
                    std::string& errorText);
+
+// --color's value: "AUTO", "ALWAYS", "NEVER".
+bool TryParseColorMode(const std::string& value, TColorMode& mode);
 
 // The thread count of -j: a whole number from 1 to kMaxJobs, blanks around it
 // allowed.

@@ -28,6 +28,10 @@ void TApp::ProcessOptions() {
   const TVXCmdLineParser& clp = *CmdLineParser;
   TAppParams& p = AppParams;
 
+  // Where texts go is settled before the first is written; a bad value of
+  // these options is reported with the other command-line errors.
+  const std::string outputError = ApplyOutputOptions();
+
   // --- Requests that end the run at once, before any value is examined ---
   if (clp.IsOptionSet("vs")) {
     Output().Write(VersionStr(false));
@@ -44,20 +48,24 @@ void TApp::ProcessOptions() {
     DisplayBannerAndExit(0);
     return;
   }
-  if (clp.IsLongOptionSet("home")) {
-    GoToHomePage();
-    SetExitCode(0);
-    Terminate();
-    return;
-  }
-  if (clp.IsOptionSet("hh")) {
-    GoToHelpPage();
-    SetExitCode(0);
+  if (clp.IsLongOptionSet("home") || clp.IsOptionSet("hh")) {
+    const bool home = clp.IsLongOptionSet("home");
+    std::string reason;
+    if (home ? GoToHomePage(reason) : GoToHelpPage(reason)) {
+      SetExitCode(0);
+    } else {
+      DisplayError("Cannot open " + (home ? HomePage : HelpPage) + " in a browser: " + reason);
+      SetExitCode(1);
+    }
     Terminate();
     return;
   }
   if (clp.ErrorCount() > 0) {
     DisplayErrorAndExit(clp.ErrorsText(), 2);
+    return;
+  }
+  if (!outputError.empty()) {
+    DisplayErrorAndExit(outputError, 2);
     return;
   }
   if (clp.IsLongOptionSet("generate")) {

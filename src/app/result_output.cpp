@@ -2,6 +2,7 @@
 
 #include "app/file_display.h"
 #include "app/file_work.h"
+#include "app/json_listing.h"
 #include "console/color_parser.h"
 #include "console/output.h"
 #include "support/parallel_work.h"
@@ -60,6 +61,14 @@ std::string VersionBlockForListing(const TVersionBlock& block, bool escape) {
 
 }  // namespace
 
+void WriteNulTerminated(const std::string& name) {
+  // The bytes stay exact for a program reading them; only a terminal gets
+  // them made safe.
+  TOutputStream& out = DataOutput();
+  out.WriteBytes(StdOutIsTerminal() ? TerminalSafeText(name) : name);
+  out.WriteBytes(std::string_view("\0", 1));
+}
+
 TFileListWriter::TFileListWriter(const TAppParams& Params, TConsoleColors ErrorColors,
                                  TVXSimpleLogger& Logger, std::int32_t SizeWidth)
     : params_(Params),
@@ -67,8 +76,11 @@ TFileListWriter::TFileListWriter(const TAppParams& Params, TConsoleColors ErrorC
       logger_(Logger),
       sizeWidth_(SizeWidth),
       escapeNames_(OutsideTextNeedsEscaping()) {
-  request_.Columns = DisplayParamsOf(Params);
-  request_.Version = Params.ShowVersionInfo;
+  // -0 writes names only: no column is computed, and none can fail.
+  if (Params.ListingFormat != lfPrint0) {
+    request_.Columns = DisplayParamsOf(Params);
+    request_.Version = Params.ShowVersionInfo;
+  }
   request_.EscapeNames = escapeNames_;
   parser_.CaseSensitive = Params.HighlightStrCaseSensitive;
   parser_.AddHighlightedText(Params.HighlightStr, Params.HighlightStrColors);
@@ -79,6 +91,14 @@ void TFileListWriter::Write(const TFileExtInfo& Info, const TFileRecord& Record)
   ++totals_.FileCount;
   if (Info.Size >= 0) totals_.TotalSize += Info.Size;
   LogFileErrors(Record, logger_);
+  if (params_.ListingFormat == lfJson) {
+    DataOutput().WriteBytes(JsonFileLine(Info, Record, request_));
+    return;
+  }
+  if (params_.ListingFormat == lfPrint0) {
+    WriteNulTerminated(Info.FileName);
+    return;
+  }
   const bool error = !Record.Errors.empty();
   parser_.ClearSegments();
   parser_.Text = FormatFileLine(Info, Record, static_cast<std::int32_t>(totals_.FileCount),
@@ -120,6 +140,12 @@ TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
       [&](std::size_t i) { return ComputeFileRecord(Files[first + i], request, pass); },
       [&](std::size_t i, const TFileRecord& record) { writer.Write(Files[first + i], record); });
   return writer.Totals();
+}
+
+void WriteJsonSummary(const TShownTotals& Totals, const TVXSimpleLogger& Logger) {
+  StopGlobalTimer();
+  DataOutput().WriteBytes(
+      JsonSummaryLine(Totals.FileCount, Totals.TotalSize, Logger.ErrorCount(), GlobalElapsedMs()));
 }
 
 void WriteSummary(const TShownTotals& Totals) {

@@ -55,6 +55,13 @@ TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
                            std::int32_t SizeWidth, const TAppParams& Params,
                            TConsoleColors ErrorColors, TVXSimpleLogger& Logger);
 
+// The name and a NUL byte on DataOutput() (-0); on a terminal the name is
+// made terminal-safe first.
+void WriteNulTerminated(const std::string& name);
+
+// The JSON summary line on DataOutput() (the global timer stops here).
+void WriteJsonSummary(const TShownTotals& Totals, const TVXSimpleLogger& Logger);
+
 // "Files:", "Total size:" and "Elapsed time:" (the global timer stops here).
 void WriteSummary(const TShownTotals& Totals);
 

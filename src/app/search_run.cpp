@@ -58,6 +58,10 @@ void TApp::PerformMainAction() {
   } else {
     totals = WriteFileList(files, firstShown, sizeWidth, p, ErrorColors, *Logger);
   }
-  if (p.ShowSummary) WriteSummary(totals);
+  // With --json the summary is always the last line of the data.
+  if (p.ListingFormat == lfJson)
+    WriteJsonSummary(totals, *Logger);
+  else if (p.ShowSummary)
+    WriteSummary(totals);
   if (p.ShowErrors && Logger->ErrorCount() > 0) WriteErrorList(*Logger, ErrorColors);
 }

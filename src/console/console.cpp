@@ -219,6 +219,22 @@ bool ContainsText(std::string_view text, std::string_view searchText) {
   return Utf8ToUpper(text).find(Utf8ToUpper(searchText)) != std::string::npos;
 }
 
+void SetColorMode(TColorMode mode) {
+  TConsoleState& s = State();
+  Output().DropTrailingControls();
+  UseRealConsole(s);
+  if (mode == TColorMode::Never) {
+    s.Available = false;
+  } else if (mode == TColorMode::Always && !s.Start.IsConsole) {
+    // SGR sequences in the stream, for the terminal's own colours.
+    s.Available = true;
+    s.OutOfBand = false;
+    s.DefaultAttr = s.CurrentAttr = s.ShownAttr = s.RunBaseAttr = 0x07;
+  }
+}
+
+bool StdOutIsTerminal() { return State().Start.IsConsole; }
+
 bool OutsideTextNeedsEscaping() { return State().EscapeOutsideText; }
 
 void SetOutsideTextEscaping(bool escape) { State().EscapeOutsideText = escape; }

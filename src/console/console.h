@@ -96,6 +96,19 @@ bool RestoreConsoleOutputCodePage();
 // Utf8ToUpper). An empty searchText gives false.
 bool ContainsText(std::string_view text, std::string_view searchText);
 
+// --- Colour mode -------------------------------------------------------------
+// Whether colour changes are written at all. Auto: as found at program start
+// (a console or terminal gets them). Always: also when standard output is a
+// pipe or file, as ANSI SGR sequences in the byte stream (a Windows console
+// keeps its console attributes). Never: none. Colours already pending are
+// dropped with the change.
+enum class TColorMode : std::int32_t { Auto, Always, Never };
+void SetColorMode(TColorMode mode);
+
+// Whether standard output was a console (Windows) / a terminal (Linux) at
+// program start, whatever the colour mode.
+bool StdOutIsTerminal();
+
 // --- Outside text ---------------------------------------------------------------
 // Whether text from outside the program (names, version strings) must go
 // through TerminalSafeText (text/terminal_safe.h) before it is written

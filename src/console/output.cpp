@@ -1,5 +1,8 @@
 #include "console/output.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/console.h"
 
 namespace {
@@ -7,6 +10,15 @@ namespace {
 // One system call per this many bytes of output.
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr std::uint32_t kUtf8 = 65001;
+
+// Lost output must not look like success: the run ends here, without the
+// usual end (which would only write more).
+[[noreturn]] void EndWithWriteError(const std::string& reason) {
+  // Messages already sent to standard error come first.
+  if (Output().Target() == TOutputTarget::StdErr) Output().Flush();
+  platform::WriteStdErr("dirscry: write error: " + reason + std::string(platform::StdOutLineBreak()));
+  std::_Exit(1);
+}
 
 }  // namespace
 
@@ -29,6 +41,14 @@ void TOutputStream::Write(std::string_view text) {
     buffer_ += platform::Utf8ToCodePage(lines, codePage_);
   }
   if (unbuffered_ || buffer_.size() >= kBufferSize) WriteOut();  // a held CR stays held
+}
+
+void TOutputStream::WriteBytes(std::string_view bytes) {
+  if (bytes.empty()) return;
+  ResolvePendingCr();
+  controlStart_ = std::string::npos;
+  buffer_ += bytes;
+  if (unbuffered_ || buffer_.size() >= kBufferSize) WriteOut();
 }
 
 void TOutputStream::WriteLn(std::string_view text) {
@@ -90,12 +110,26 @@ void TOutputStream::DropTrailingControls() {
 
 void TOutputStream::WriteOut() {
   if (buffer_.empty()) return;
-  if (sink_ != nullptr)
-    sink_->append(buffer_);
-  else
-    platform::WriteStdOut(buffer_);
-  buffer_.clear();
+  std::string bytes;
+  bytes.swap(buffer_);
   controlStart_ = std::string::npos;
+  if (sink_ != nullptr) {
+    sink_->append(bytes);
+    return;
+  }
+  std::string reason;
+  switch (target_) {
+    case TOutputTarget::StdOut:
+      if (!platform::WriteStdOut(bytes, &reason)) EndWithWriteError(reason);
+      break;
+    case TOutputTarget::StdErr: platform::WriteStdErr(bytes); break;
+    case TOutputTarget::Discard: break;
+  }
+}
+
+void TOutputStream::SetTarget(TOutputTarget target) {
+  Flush();
+  target_ = target;
 }
 
 void TOutputStream::Flush() {
@@ -126,26 +160,54 @@ TOutputStream& Output() {
 
 namespace {
 
-// Flushes the stream when the program ends, however it ends normally
-// (return from main or exit()).
+TStdOutContent content = TStdOutContent::Everything;
+
+TOutputStream& DataStream() {
+  static TOutputStream* const stream = new TOutputStream;
+  return *stream;
+}
+
+// Flushes the streams when the program ends, however it ends normally
+// (return from main or exit()): the data first, then the texts.
 struct TFinalFlusher {
-  TFinalFlusher() { Output(); }
-  ~TFinalFlusher() { Output().FinalFlush(); }
+  TFinalFlusher() {
+    Output();
+    DataStream();
+  }
+  ~TFinalFlusher() {
+    DataStream().FinalFlush();
+    Output().FinalFlush();
+  }
 };
 const TFinalFlusher finalFlusher;
 
 }  // namespace
 
-TOutputCapture::TOutputCapture() : previous_(Output().RedirectTo(&captured_)) {}
+void SetStdOutContent(TStdOutContent newContent) {
+  content = newContent;
+  Output().SetTarget(newContent == TStdOutContent::Everything ? TOutputTarget::StdOut
+                                                               : TOutputTarget::StdErr);
+  DataStream().SetTarget(newContent == TStdOutContent::DataOnly ? TOutputTarget::StdOut
+                                                                 : TOutputTarget::Discard);
+}
 
-TOutputCapture::~TOutputCapture() { Output().RedirectTo(previous_); }
+TStdOutContent StdOutContent() { return content; }
+
+TOutputStream& DataOutput() {
+  return content == TStdOutContent::Everything ? Output() : DataStream();
+}
+
+TOutputCapture::TOutputCapture(TOutputStream& stream)
+    : stream_(stream), previous_(stream.RedirectTo(&captured_)) {}
+
+TOutputCapture::~TOutputCapture() { stream_.RedirectTo(previous_); }
 
 std::string TOutputCapture::Text() {
-  Output().Flush();
+  stream_.Flush();
   return captured_;
 }
 
 void TOutputCapture::Clear() {
-  Output().Flush();
+  stream_.Flush();
   captured_.clear();
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The program's one standard-output stream. Every text the program prints
-// goes through Output(), so that the order of texts and colour changes is
-// kept and large outputs leave in few system calls.
+// The program's output streams. Every text the program prints goes through
+// Output(), so that the order of texts and colour changes is kept and large
+// outputs leave in few system calls; machine-readable data (JSON lines,
+// NUL-terminated names) goes through DataOutput(). Normally both are one
+// stream on standard output; SetStdOutContent sends the texts to standard
+// error instead, so that standard output holds data only, or nothing.
 //
 // - The program's texts hold CR LF; the stream writes the platform's line
 //   break (CR LF becomes LF on Linux; on Windows bytes pass unchanged).
@@ -12,10 +15,17 @@
 //   module, not by callers), at Flush() and when the program ends (also by
 //   exit() or returning from main without calling Flush). Callers do not
 //   flush per line.
+// - A write to standard output that fails (a full disk, a closed standard
+//   output, a broken pipe when SIGPIPE is ignored) ends the program at once:
+//   "dirscry: write error: <reason>" on standard error, exit code 1. A failed
+//   write to standard error is ignored: there is nowhere left to report it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+// Where a stream's bytes go.
+enum class TOutputTarget : std::int32_t { StdOut, StdErr, Discard };
 
 class TOutputStream {
  public:
@@ -28,6 +38,9 @@ class TOutputStream {
   void Write(std::string_view text);
   // Writes text, then a line break.
   void WriteLn(std::string_view text = {});
+  // Writes bytes exactly as they are: no line-break or code-page conversion
+  // (machine-readable data such as NUL-terminated names).
+  void WriteBytes(std::string_view bytes);
   // Writes the pending bytes to standard output (or to a capture).
   void Flush();
 
@@ -40,6 +53,11 @@ class TOutputStream {
   bool EndsWithControl() const;
   // Removes the control sequences written since the last text.
   void DropTrailingControls();
+
+  // Where flushed bytes go (standard output at first). Pending output is
+  // flushed to the old target first.
+  void SetTarget(TOutputTarget target);
+  TOutputTarget Target() const { return target_; }
 
   // The code page text is encoded for; 65001 (UTF-8) passes text unchanged.
   void SetTextCodePage(std::uint32_t codePage);
@@ -63,22 +81,37 @@ class TOutputStream {
   std::string* sink_ = nullptr;
   std::size_t controlStart_;    // where trailing control sequences begin, npos when none
   std::uint32_t codePage_ = 65001;
+  TOutputTarget target_ = TOutputTarget::StdOut;
   bool convertCrLf_;             // the platform line break is LF
   bool pendingCr_ = false;       // a CR ended the last text; an LF may follow
   bool unbuffered_ = false;
 };
 
-// The program's one output stream. It is never destroyed; a static object
+// The stream of the program's texts. It is never destroyed; a static object
 // flushes it when the program ends.
 TOutputStream& Output();
 
-// Captures everything written through Output() while it lives (a test seam
-// for every room). The captured bytes are exactly what standard output would
+// What standard output carries.
+enum class TStdOutContent : std::int32_t {
+  Everything,  // texts and data (the default): DataOutput() is Output()
+  DataOnly,    // only DataOutput(); Output() writes to standard error
+  Nothing,     // nothing: Output() writes to standard error, data is dropped
+};
+// Pending output is flushed before the streams change.
+void SetStdOutContent(TStdOutContent content);
+TStdOutContent StdOutContent();
+
+// The stream of machine-readable data: Output() itself under Everything,
+// else a stream of its own on standard output (DataOnly) or nowhere.
+TOutputStream& DataOutput();
+
+// Captures everything written through a stream, Output() by default, while
+// it lives (a test seam for every room). The captured bytes are exactly what standard output would
 // get: platform line breaks, and colour sequences only when a console is
 // simulated (see SimulateConsoleForTesting in console/console.h).
 class TOutputCapture {
  public:
-  TOutputCapture();
+  explicit TOutputCapture(TOutputStream& stream = Output());
   ~TOutputCapture();
   TOutputCapture(const TOutputCapture&) = delete;
   TOutputCapture& operator=(const TOutputCapture&) = delete;
@@ -88,6 +121,7 @@ class TOutputCapture {
   void Clear();
 
  private:
+  TOutputStream& stream_;
   std::string captured_;
   std::string* previous_;
 };

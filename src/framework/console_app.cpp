@@ -130,5 +130,10 @@ void TVXConsoleApp::Terminate() {
   if (OnExit) OnExit();
 }
 
-void TVXConsoleApp::GoToHomePage() const { platform::OpenWebPage(HomePage); }
-void TVXConsoleApp::GoToHelpPage() const { platform::OpenWebPage(HelpPage); }
+bool TVXConsoleApp::GoToHomePage(std::string& reason) const {
+  return platform::OpenWebPage(HomePage, reason);
+}
+
+bool TVXConsoleApp::GoToHelpPage(std::string& reason) const {
+  return platform::OpenWebPage(HelpPage, reason);
+}

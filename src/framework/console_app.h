@@ -92,8 +92,10 @@ class TVXConsoleApp {
   void Terminate();
 
   // --- Web pages -----------------------------------------------------------
-  void GoToHomePage() const;
-  void GoToHelpPage() const;
+  // Open HomePage / HelpPage in the default browser; false, with the reason,
+  // when no browser could be started.
+  bool GoToHomePage(std::string& reason) const;
+  bool GoToHelpPage(std::string& reason) const;
 
  private:
   int argCount_ = 0;

@@ -15,4 +15,10 @@ std::int64_t MonotonicMs();
 // The local date and time now, with milliseconds.
 TDateTime LocalNow();
 
+// The offset of local time from UTC, in minutes east, in force at the local
+// date-time `local` (for stamps such as 2025-04-03T19:55:39.123+02:00). In an
+// hour that the clock repeats when summer time ends, the system picks one of
+// the two. 0 when the system cannot tell. May be called from any thread.
+int LocalUtcOffsetMinutes(TDateTime local);
+
 }  // namespace platform

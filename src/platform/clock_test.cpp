@@ -35,4 +35,17 @@ TEST(ClockTest, LocalNowIsTodaysDateAndTime) {
   EXPECT_LT(std::abs(later - now), 5.0 / 86400.0);
 }
 
+TEST(ClockTest, UtcOffsetOfNowJoinsLocalAndUniversalTime) {
+  const auto unixSeconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  const TDateTime now = platform::LocalNow();
+  const int offset = platform::LocalUtcOffsetMinutes(now);
+  EXPECT_LE(std::abs(offset), 14 * 60);
+  EXPECT_EQ(offset % 15, 0);
+  // Local time minus the offset is universal time.
+  const double utcDays = 25569.0 + static_cast<double>(unixSeconds) / 86400.0;
+  EXPECT_LT(std::abs(now - offset / 1440.0 - utcDays), 5.0 / 86400.0);
+}
+
 }  // namespace

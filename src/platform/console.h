@@ -16,8 +16,15 @@
 namespace platform {
 
 // Writes all bytes to standard output, retrying short writes. False when the
-// system refuses them (a closed pipe, a full disk); nothing is reported.
-bool WriteStdOut(std::string_view bytes);
+// system refuses them (a closed pipe, a full disk, a closed standard output);
+// reason then receives the system's text for it ("No space left on device"),
+// when given. Nothing is reported. Under Linux's default SIGPIPE a write to a
+// pipe nobody reads ends the process quietly before this returns.
+bool WriteStdOut(std::string_view bytes, std::string* reason = nullptr);
+
+// Writes all bytes to standard error; false when that fails (then nothing
+// more can be said about it).
+bool WriteStdErr(std::string_view bytes);
 
 // The line break this target's text uses ("\r\n" on Windows, "\n" on Linux).
 std::string_view StdOutLineBreak();
@@ -30,6 +37,9 @@ struct TStdOutConsoleInfo {
 // Windows: GetConsoleScreenBufferInfo on the standard output handle (its
 // success means a console, and gives the attribute). Linux: isatty.
 TStdOutConsoleInfo QueryStdOutConsole();
+
+// Whether standard error is a console (Windows) / a terminal (Linux).
+bool StdErrIsTerminal();
 
 // True when this target changes colours out of band (the Windows console).
 bool TextAttributeIsOutOfBand();

@@ -38,9 +38,12 @@ std::string GetSystemDir();
 // The running program's own full path; "" when it cannot be found.
 std::string GetOwnExePath();
 
-// Asks the desktop to open the address in the default browser. Whether that
-// worked is not reported: a page that cannot be opened is silently skipped.
-void OpenWebPage(const std::string& address);
+// Asks the desktop to open the address in the default browser: Windows
+// through the shell's "open", Linux by running xdg-open with the address as
+// its one argument (no shell) and waiting for it. False when that could not
+// be done (no xdg-open, xdg-open failing, the shell call failing), with the
+// reason in reason.
+bool OpenWebPage(const std::string& address, std::string& reason);
 
 // Short and long names of the operating system for texts ("Win"/"Windows",
 // "Linux"/"Linux").

@@ -17,9 +17,12 @@ A test takes the ``dirscry`` fixture (one ``Target``) and usually pytest's
         assert r.code == 0
         assert r.lines == ["1. " + dirscry.path(tree / "bin" / "a.exe")]   # whatever the output is
 
-``run(args, path=None, cwd=None, env=None, raw=None, timeout=60)`` returns a
-``Result`` with ``code`` (exit status), ``out`` (stdout bytes exactly as
-written), ``text`` (decoded UTF-8, CR LF turned into LF) and ``lines``.
+``run(args, path=None, cwd=None, env=None, raw=None, timeout=60, stdout=None)``
+returns a ``Result`` with ``code`` (exit status), ``out`` (stdout bytes exactly
+as written), ``err`` (stderr bytes), ``text`` (decoded UTF-8, CR LF turned
+into LF) and ``lines``. ``stdout`` sends standard output elsewhere instead of
+the pipe (``out`` is then empty): a file name such as ``"/dev/full"``, or
+``"closed"`` for a closed standard output.
 
 * ``args`` is the argument list as the Linux program receives it (after the
   shell removed its quotes). On Windows it is joined into one command line;
@@ -70,6 +73,7 @@ Arg = Union[str, bytes]
 class Result:
     code: int
     out: bytes
+    err: bytes = b""
 
     @property
     def text(self) -> str:
@@ -175,14 +179,25 @@ class Target:
 
     def run(self, args: Sequence[Arg] = (), *, path=None, cwd: Optional[PathEntry] = None,
             env: Optional[Mapping[str, str]] = None, raw: Optional[str] = None,
-            timeout: float = 60) -> Result:
+            timeout: float = 60, stdout: Optional[str] = None) -> Result:
         if self.is_windows:
             command, environ = self._windows_command(args, path, raw, env)
         else:
             command, environ = self._native_command(args, raw), self._native_env(path, env)
-        done = subprocess.run(command, cwd=cwd, env=environ, stdin=subprocess.DEVNULL,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
-        return Result(done.returncode, done.stdout)
+        if stdout is None:
+            target = subprocess.PIPE
+        elif stdout == "closed":
+            command = ["sh", "-c", 'exec "$@" >&-', "sh", *command]
+            target = subprocess.DEVNULL
+        else:
+            target = open(stdout, "wb")
+        try:
+            done = subprocess.run(command, cwd=cwd, env=environ, stdin=subprocess.DEVNULL,
+                                  stdout=target, stderr=subprocess.PIPE, timeout=timeout)
+        finally:
+            if stdout not in (None, "closed"):
+                target.close()
+        return Result(done.returncode, done.stdout or b"", done.stderr)
 
     def run_tty(self, args: Sequence[Arg] = (), *, path=None, cwd: Optional[PathEntry] = None,
                 env: Optional[Mapping[str, str]] = None, raw: Optional[str] = None,

@@ -54,13 +54,20 @@ def test_earlier_requests_win(dirscry, tmp_path, opener, args):
     assert not record.exists()
 
 
-def test_a_missing_opener_is_silent(dirscry, tmp_path):
+def test_a_page_that_cannot_be_opened_is_reported(dirscry, tmp_path):
     if dirscry.is_windows:
         pytest.skip("Linux opener")
     empty = tmp_path / "empty"
     empty.mkdir()
-    r = dirscry.run(["--home"], path=[empty], cwd=tmp_path)
-    assert (r.code, r.out) == (0, b"")
+    failing = stand_in_opener(dirscry, tmp_path, "exit 3\n")
+    for args, path, reason in [
+        (["--home"], [empty], b"cannot start xdg-open: No such file or directory"),
+        (["-hh"], [failing], b"xdg-open failed with exit code 3"),
+    ]:
+        r = dirscry.run(args, path=path, cwd=tmp_path)
+        assert r.code == 1
+        page = HOME + ("help.html" if args == ["-hh"] else "")
+        assert r.out == b"Cannot open " + page.encode() + b" in a browser: " + reason + b"\n"
 
 
 def test_a_browser_left_running_does_not_hold_our_output(dirscry, tmp_path):

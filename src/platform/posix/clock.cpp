@@ -18,4 +18,20 @@ TDateTime LocalNow() {
   return posix::LocalDateTime(ts.tv_sec, static_cast<int>(ts.tv_nsec / 1'000'000));
 }
 
+int LocalUtcOffsetMinutes(TDateTime local) {
+  const TDateTimeParts p = DecodeDateTime(local);
+  tm fields{};
+  fields.tm_year = p.Year - 1900;
+  fields.tm_mon = p.Month - 1;
+  fields.tm_mday = p.Day;
+  fields.tm_hour = p.Hour;
+  fields.tm_min = p.Minute;
+  fields.tm_sec = p.Second;
+  fields.tm_isdst = -1;  // the system decides whether summer time applies
+  const time_t seconds = mktime(&fields);
+  long offset = 0;
+  if (seconds == static_cast<time_t>(-1) || !posix::LocalOffsetAt(seconds, offset)) return 0;
+  return static_cast<int>(offset / 60);
+}
+
 }  // namespace platform

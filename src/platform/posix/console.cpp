@@ -4,17 +4,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace platform {
 
-bool WriteStdOut(std::string_view bytes) {
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes, std::string* reason) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t n = ::write(STDOUT_FILENO, p, left);
+    const ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (reason != nullptr) *reason = std::strerror(errno);
       return false;
     }
     p += n;
@@ -22,6 +26,16 @@ bool WriteStdOut(std::string_view bytes) {
   }
   return true;
 }
+
+}  // namespace
+
+bool WriteStdOut(std::string_view bytes, std::string* reason) {
+  return WriteAll(STDOUT_FILENO, bytes, reason);
+}
+
+bool WriteStdErr(std::string_view bytes) { return WriteAll(STDERR_FILENO, bytes, nullptr); }
+
+bool StdErrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 std::string_view StdOutLineBreak() { return "\n"; }
 

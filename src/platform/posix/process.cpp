@@ -69,7 +69,7 @@ std::string GetOwnExePath() {
   return args.empty() ? std::string() : args.front();
 }
 
-void OpenWebPage(const std::string& address) {
+bool OpenWebPage(const std::string& address, std::string& reason) {
   // The address goes to xdg-open as its one argument: no shell ever sees it.
   char program[] = "xdg-open";
   std::vector<char> arg(address.begin(), address.end());
@@ -79,18 +79,29 @@ void OpenWebPage(const std::string& address) {
   // as on Windows: a browser left running must not hold our output open (a
   // pipe reading dirscry's output would wait for the browser to close).
   posix_spawn_file_actions_t actions;
-  if (::posix_spawn_file_actions_init(&actions) != 0) return;
+  if (const int error = ::posix_spawn_file_actions_init(&actions); error != 0) {
+    reason = std::string("cannot start xdg-open: ") + std::strerror(error);
+    return false;
+  }
   for (int fd = 0; fd <= 2; ++fd)
     ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
   pid_t pid = 0;
   const int spawned = ::posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
   ::posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return;
-  // Reap the opener (it hands the address on and exits) so that no zombie is
-  // left behind; its exit status is not our concern.
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (spawned != 0) {
+    reason = std::string("cannot start xdg-open: ") + std::strerror(spawned);
+    return false;
   }
+  // The opener hands the address on and exits; its status says whether a
+  // browser could be started.
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return true;  // reaped elsewhere: nothing to learn
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  reason = WIFEXITED(status) ? "xdg-open failed with exit code " + std::to_string(WEXITSTATUS(status))
+                             : "xdg-open ended by signal " + std::to_string(WTERMSIG(status));
+  return false;
 }
 
 const char* OSShortName() { return "Linux"; }

@@ -25,4 +25,26 @@ TDateTime LocalNow() {
   return win::SystemTimeToDateTime(st);
 }
 
+int LocalUtcOffsetMinutes(TDateTime local) {
+  const TDateTimeParts p = DecodeDateTime(local);
+  SYSTEMTIME localTime{};
+  localTime.wYear = static_cast<WORD>(p.Year);
+  localTime.wMonth = static_cast<WORD>(p.Month);
+  localTime.wDay = static_cast<WORD>(p.Day);
+  localTime.wHour = static_cast<WORD>(p.Hour);
+  localTime.wMinute = static_cast<WORD>(p.Minute);
+  localTime.wSecond = static_cast<WORD>(p.Second);
+  SYSTEMTIME utcTime{};
+  FILETIME localFile{}, utcFile{};
+  if (!TzSpecificLocalTimeToSystemTime(nullptr, &localTime, &utcTime) ||
+      !SystemTimeToFileTime(&localTime, &localFile) || !SystemTimeToFileTime(&utcTime, &utcFile))
+    return 0;
+  const auto ticks = [](const FILETIME& f) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(f.dwHighDateTime) << 32) |
+                                     f.dwLowDateTime);
+  };
+  // File times count 100-nanosecond steps.
+  return static_cast<int>((ticks(localFile) - ticks(utcFile)) / (60LL * 10'000'000));
+}
+
 }  // namespace platform

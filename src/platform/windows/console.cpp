@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/windows/system_error.h"
 #include "platform/windows/wide_string.h"
 
 namespace platform {
@@ -14,21 +15,41 @@ HANDLE StdOut() { return ::GetStdHandle(STD_OUTPUT_HANDLE); }
 
 bool Valid(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
 
-}  // namespace
-
-bool WriteStdOut(std::string_view bytes) {
-  const HANDLE out = StdOut();
-  if (!Valid(out)) return false;
+bool WriteAll(HANDLE out, std::string_view bytes, std::string* reason) {
+  if (!Valid(out)) {
+    if (reason != nullptr) *reason = win::SystemErrorText(ERROR_INVALID_HANDLE);
+    return false;
+  }
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     const DWORD chunk = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
     DWORD written = 0;
-    if (!::WriteFile(out, p, chunk, &written, nullptr) || written == 0) return false;
+    if (!::WriteFile(out, p, chunk, &written, nullptr) || written == 0) {
+      const DWORD error = ::GetLastError();
+      if (reason != nullptr) *reason = win::SystemErrorText(error == 0 ? ERROR_WRITE_FAULT : error);
+      return false;
+    }
     p += written;
     left -= written;
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteStdOut(std::string_view bytes, std::string* reason) {
+  return WriteAll(StdOut(), bytes, reason);
+}
+
+bool WriteStdErr(std::string_view bytes) {
+  return WriteAll(::GetStdHandle(STD_ERROR_HANDLE), bytes, nullptr);
+}
+
+bool StdErrIsTerminal() {
+  const HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  return Valid(err) && ::GetConsoleMode(err, &mode) != 0;
 }
 
 std::string_view StdOutLineBreak() { return "\r\n"; }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/windows/system_error.h"
 #include "platform/windows/wide_string.h"
 
 namespace platform {
@@ -89,9 +90,22 @@ std::string GetOwnExePath() {
   }
 }
 
-void OpenWebPage(const std::string& address) {
+bool OpenWebPage(const std::string& address, std::string& reason) {
   const std::wstring target = win::ToWide(address);
-  ::ShellExecuteW(nullptr, L"open", target.c_str(), L"", L"", SW_SHOW);
+  // Values above 32 mean success; the others are error codes.
+  const auto result = reinterpret_cast<INT_PTR>(
+      ::ShellExecuteW(nullptr, L"open", target.c_str(), L"", L"", SW_SHOW));
+  if (result > 32) return true;
+  // The low codes are system error codes; 26 to 32 are the shell's own.
+  if (result == SE_ERR_NOASSOC || result == SE_ERR_ASSOCINCOMPLETE)
+    reason = "no program is associated with it";
+  else if (result >= SE_ERR_SHARE && result <= SE_ERR_DDEBUSY)
+    reason = "the shell's exchange with the program failed";
+  else if (result == SE_ERR_DLLNOTFOUND)
+    reason = "a library the shell needs was not found";
+  else
+    reason = win::SystemErrorText(result == 0 ? ERROR_OUTOFMEMORY : static_cast<DWORD>(result));
+  return false;
 }
 
 const char* OSShortName() { return "Win"; }
