@@ -184,16 +184,18 @@ class Target:
             command, environ = self._windows_command(args, path, raw, env)
         else:
             command, environ = self._native_command(args, raw), self._native_env(path, env)
+        close_stdout = None
         if stdout is None:
             target = subprocess.PIPE
         elif stdout == "closed":
-            command = ["sh", "-c", 'exec "$@" >&-', "sh", *command]
             target = subprocess.DEVNULL
+            close_stdout = lambda: os.close(1)  # runs after the standard handles are set up
         else:
             target = open(stdout, "wb")
         try:
             done = subprocess.run(command, cwd=cwd, env=environ, stdin=subprocess.DEVNULL,
-                                  stdout=target, stderr=subprocess.PIPE, timeout=timeout)
+                                  stdout=target, stderr=subprocess.PIPE, timeout=timeout,
+                                  preexec_fn=close_stdout)
         finally:
             if stdout not in (None, "closed"):
                 target.close()
