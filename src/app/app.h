@@ -51,7 +51,7 @@ class TApp : public TVXConsoleApp {
   // The banner; then the exit code and Terminate.
   void DisplayBannerAndExit(int exitCode);
   // --generate: writes the manual page or a completion script of that kind
-  // (one of GenerateKinds, app/generated_docs.h) made from the option
+  // (one of GenerateKindsInfo, app/generated_docs.h) made from the option
   // table, exit code 0; an unknown kind is a command-line error.
   void GenerateAndExit(const std::string& kind);
 };

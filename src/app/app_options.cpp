@@ -135,10 +135,11 @@ void TApp::RegisterOptions() {
        "Default: the number of processors the program may run on. 1 does all work in one thread.",
        "N", "more");
   clp.RegisterLongOption("generate", vkRequired, false,
-                         "Write the manual page (man) or the completion script for bash, zsh or "
-                         "fish to standard output, made from this option table, and exit.",
-                         GenerateKinds("|"), "more");
-  clp.SetOptionExtraInfo("generate", "E.g.: " + ExeShortName() + " --generate=man | man -l -",
+                         "Write a document made from this option table to standard output and "
+                         "exit:",
+                         "KIND", "more");
+  clp.SetOptionExtraInfo("generate",
+                         GenerateKindsInfo() + "E.g.: " + ExeShortName() + " --generate=man | man -l -",
                          kExtraInfoIndent);
 
   clp.RegisterLongOption("color", vkRequired, false,

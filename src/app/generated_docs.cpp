@@ -34,8 +34,7 @@ TClpManSection DescriptionSection(const std::string& cmd) {
                "A mask may hold * (any text), ? (one character) and a set such as [a-c] or [!a-c]. "
                "Quote masks so that the shell does not expand them first. Every argument that does "
                "not begin with - (on Windows also /) is a file name or mask, and so is every "
-               "argument after --. On Linux names are compared with their exact letter case; on "
-               "Windows letter case is ignored unless -cs=1 is given.",
+               "argument after --. Letter case is ignored in masks unless -cs=1 is given.",
                false},
               {"",
                "Options are case-sensitive. A value follows = or comes as the next argument "
@@ -50,7 +49,7 @@ TClpManSection DescriptionSection(const std::string& cmd) {
                "highlighted and summarised. A file whose size, times or attributes cannot be read "
                "is still listed, with - or xxxx-xx-xx in that column, and a numbered list of "
                "those errors follows the listing. Colours appear only when standard output is a "
-               "terminal.",
+               "terminal (a console on Windows).",
                false},
           }};
 }
@@ -90,19 +89,20 @@ TClpManSection EnvironmentSection() {
   return {"Environment",
           {
               {"PATH",
-               "The directories to search, split at : (at ; on Windows, where the name's letter "
-               "case does not matter).",
+               "The directories to search (unless --var or --dir names others), split at : (at ; "
+               "on Windows, where the name's letter case does not matter).",
                false},
               {"TZ", "The time zone in which file times are shown (Linux).", false},
               {"NO_COLOR", "Set and not empty: no colours unless --color=always is given.", false},
               {"TERM", "dumb: no colours unless --color=always is given.", false},
               {"PATHEXT",
-               "The extensions of programs (Windows): with -x only such names are found, and a "
-               "name without one is also tried with each of them; files with one take the EXE "
-               "colour.",
+               "The extensions that make a name a command on Windows: with -x only such names "
+               "are found, and a name without one is also tried with each of them, in order.",
                false},
               {"NoDefaultCurrentDirectoryInExePath",
-               "Set: with -x on Windows the current directory is not searched first.", false},
+               "When set, -x on Windows does not search the current directory first (as cmd "
+               "does not).",
+               false},
           }};
 }
 
@@ -148,35 +148,51 @@ namespace {
 
 using TDocumentMaker = std::string (*)(const TApp& app);
 
-// The kinds of --generate, in the order its value hint lists them.
-const std::pair<const char*, TDocumentMaker> kDocuments[] = {
-    {"man", [](const TApp& app) { return ManPageText(*app.CmdLineParser, ManPageOf(app)); }},
-    {"complete-bash",
+struct TDocumentKind {
+  const char* Kind;  // the value of --generate
+  const char* What;  // its line in the help
+  TDocumentMaker Make;
+};
+
+const TDocumentKind kDocuments[] = {
+    {"man", "the manual page (man(7) markup)",
+     [](const TApp& app) { return ManPageText(*app.CmdLineParser, ManPageOf(app)); }},
+    {"complete-bash", "the bash completion script",
      [](const TApp& app) { return BashCompletionScript(*app.CmdLineParser, CommandName(app)); }},
-    {"complete-zsh",
+    {"complete-zsh", "the zsh completion function",
      [](const TApp& app) { return ZshCompletionScript(*app.CmdLineParser, CommandName(app)); }},
-    {"complete-fish",
+    {"complete-fish", "the fish completion script",
      [](const TApp& app) { return FishCompletionScript(*app.CmdLineParser, CommandName(app)); }},
 };
 
 }  // namespace
 
-std::string GenerateKinds(const char* separator) {
-  std::string kinds;
-  for (const auto& [kind, make] : kDocuments) kinds += (kinds.empty() ? "" : separator) + std::string(kind);
-  return kinds;
+std::string GenerateKindsInfo() {
+  std::string info;
+  for (const TDocumentKind& d : kDocuments) info += std::string(d.Kind) + " - " + d.What + "\r\n";
+  return info;
 }
+
+namespace {
+
+std::string GenerateKindNames() {
+  std::string names;
+  for (const TDocumentKind& d : kDocuments) names += (names.empty() ? "" : ", ") + std::string(d.Kind);
+  return names;
+}
+
+}  // namespace
 
 void TApp::GenerateAndExit(const std::string& kind) {
   const std::string wanted = UpperTrim(kind);
-  for (const auto& [name, make] : kDocuments) {
-    if (UpperTrim(name) != wanted) continue;
-    Output().Write(make(*this));
+  for (const TDocumentKind& d : kDocuments) {
+    if (UpperTrim(d.Kind) != wanted) continue;
+    Output().Write(d.Make(*this));
     SetExitCode(0);
     Terminate();
     return;
   }
   DisplayErrorAndExit("Invalid value for \"--generate\" option: " + kind +
-                          "\r\nAvailable values: " + GenerateKinds(", ") + ".",
+                          "\r\nAvailable values: " + GenerateKindNames() + ".",
                       2);
 }

@@ -7,8 +7,9 @@
 
 class TApp;
 
-// The values of --generate joined by separator ("|" for its value hint).
-std::string GenerateKinds(const char* separator);
+// The values of --generate, one help line each ("man - the manual page ..."),
+// in the form the completions read fixed values from.
+std::string GenerateKindsInfo();
 
 // The manual page's prose around the option list, for the application as
 // Init and RegisterOptions left it.
