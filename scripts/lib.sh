@@ -11,10 +11,11 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64)
 # ... and for the short fuzzing run of the test command.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # ... and for the tests of the manual page, the shell completions and the
-# packages (groff and man to render the page, the three shells, dpkg-shlibdeps).
-DOCS_TEST_PACKAGES=(groff-base man-db bash zsh fish dpkg-dev)
+# packages (groff and man to render the page, the three shells; dpkg-shlibdeps
+# and file, which CPack's Debian generator runs).
+DOCS_TEST_PACKAGES=(groff-base man-db bash zsh fish dpkg-dev file)
 # ... and for scripts/package.
-PACKAGE_PACKAGES=(dpkg-dev lintian gzip)
+PACKAGE_PACKAGES=(dpkg-dev file lintian gzip)
 
 # ensure_packages PKG...: installs whichever of the packages are missing.
 # As root it runs apt-get (update once, then install); otherwise it prints
