@@ -147,6 +147,7 @@ std::string ManPageText(const TVXCmdLineParser& parser, const TClpManPage& page)
          " --generate=man\" from the program's option table; change that, not this page.\n";
   out += ".TH " + Quoted(Upper(page.Name)) + " 1 " + Quoted(page.Date) + " " + Quoted(page.Source) +
          " " + Quoted(page.Manual) + "\n";
+  out += ".nh\n";  // option names and values must not be hyphenated
   out += ".SH NAME\n" + TextLine(page.Name + " - " + page.Summary);
   out += ".SH SYNOPSIS\n.nf\n";
   for (const std::string& line : page.Synopsis) out += Bold(page.Name) + " " + SynopsisLine(line) + "\n";
