@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cmdline/cmdline_completion.h"
 #include "cmdline/cmdline_doc_options.h"
 #include "cmdline/cmdline_man_page.h"
 #include "cmdline/cmdline_parser.h"
@@ -108,6 +109,26 @@ TEST(ManPageText, EscapesRoffAndDocumentsEveryOption) {
   EXPECT_EQ(text.find("Hidden."), std::string::npos);
   EXPECT_NE(text.find(".SH \"EXIT STATUS\"\n.TP\n\\fB2\\fR\nNothing \"found\".\n.RS\n.nf\ndirscry \\-ld\n\\&.x\n.fi\n.RE\n"),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Help texts reach the scripts inside quotes and brackets: each shell's
+// special characters are escaped.
+TEST(CompletionScripts, QuoteHelpTextsAndValues) {
+  auto parser = std::make_unique<TVXCmdLineParser>(TClpCommandLineInput::FromArgv({"dirscry"}));
+  parser->RegisterOption("x", "ex", vkRequired, false, "It's [odd]: a\\b. More.", "on|off", "main");
+  const std::string zsh = ZshCompletionScript(*parser, "dirscry");
+  EXPECT_NE(zsh.find("    '*-x=[It'\\''s \\[odd\\]\\: a\\\\b.]:on|off:(on off)' \\\n"), std::string::npos)
+      << zsh;
+  const std::string fish = FishCompletionScript(*parser, "dirscry");
+  EXPECT_NE(fish.find("complete -c dirscry -o 'x' -l 'ex' -x -a 'on off' -d 'It\\'s [odd]: a\\\\b.'\n"),
+            std::string::npos)
+      << fish;
+  const std::string bash = BashCompletionScript(*parser, "dirscry");
+  EXPECT_NE(bash.find("        '-x'|'--ex') values='on off' ;;\n"), std::string::npos) << bash;
 }
 
 }  // namespace
