@@ -101,6 +101,7 @@ BASH_CASES = [
     (["dirscry", "-of", "=", ""], 3, ["s", "simple", "l", "long", "f", "full"]),
     (["dirscry", "-cs", "=", ""], 3, ["1", "0"]),
     (["dirscry", "--generate", "=", "complete-"], 3, ["complete-bash", "complete-zsh", "complete-fish"]),
+    (["dirscry", "--color", "=", "a"], 3, ["auto", "always"]),
     (["dirscry", "-hus", ""], 2, []),  # a free-form value: nothing to offer
     (["dirscry", "-hu"], 1, ["-hus", "-hus2", "-husc"]),
     (["dirscry", "--sort"], 1, ["--sort-by", "--sort-direction="]),
@@ -134,6 +135,7 @@ ZSH_CASES = [
     ("dirscry -lm ", {"n", "none"}),
     ("dirscry --generate=", {"man", "complete-bash", "complete-zsh", "complete-fish"}),
     ("dirscry -hus", {"-hus", "-hus2", "-husc"}),
+    ("dirscry --color=", {"auto", "always", "never"}),
     ("dirscry dsq-ze", {"dsq-zebra", "dsq-zeta"}),
 ]
 
@@ -159,6 +161,7 @@ FISH_CASES = [
     ("dirscry --sort-direction=", {"--sort-direction=a", "--sort-direction=ascending",
                                    "--sort-direction=d", "--sort-direction=descending"}),
     ("dirscry -hus", {"-hus", "-hus2", "-husc"}),
+    ("dirscry --color=", {"--color=auto", "--color=always", "--color=never"}),
     ("dirscry dsq-ze", {"dsq-zebra", "dsq-zeta"}),
 ]
 
