@@ -1,10 +1,16 @@
 #include "app/result_output.h"
 
+#include <algorithm>
+
 #include "app/file_display.h"
 #include "app/file_work.h"
 #include "app/json_listing.h"
+#include "app/progress_line.h"
 #include "console/color_parser.h"
 #include "console/output.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/interrupt.h"
 #include "support/parallel_work.h"
 #include "support/strings.h"
 #include "support/time_logger.h"
@@ -130,15 +136,35 @@ TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
       writer.Write(Files[i], ComputeFileRecord(Files[i], writer.Request()));
     return writer.Totals();
   }
-  // Files are read ahead on the pool, a few per thread, and written in order.
+  // Files are read ahead on the pool, a few per thread, and written in order;
+  // Ctrl-C stops the reading between blocks.
   const unsigned threads = ThreadsFor(shown, JobCount(Params));
+  const bool digests = Params.CalcCrc32 || Params.CalcMd5 || Params.CalcSha1 || Params.CalcSha2;
+  std::int64_t totalBytes = 0;
+  for (std::size_t i = first; i < Files.size(); ++i) totalBytes += std::max<std::int64_t>(Files[i].Size, 0);
+  TProgressLine progress(
+      TProgressLine::WantedFor(true, platform::QueryStdOutConsole().IsConsole,
+                               platform::StdErrIsTerminal()),
+      static_cast<std::int64_t>(shown), totalBytes,
+      [](const std::string& text) { platform::WriteStdErr(text); }, &platform::MonotonicMs);
   TDigestPassOptions pass;
   pass.SideBySide = threads > 1;
+  pass.Control.Stop = &platform::InterruptFlag();
+  pass.Control.OnBlock = [&progress, threads](std::size_t size) {
+    progress.AddBytes(static_cast<std::int64_t>(size));
+    if (threads <= 1) progress.Tick();  // the reading thread is the writing one
+  };
   const TFileRecordRequest& request = writer.Request();
   RunInOrder<TFileRecord>(
       shown, threads, kFilesInFlightPerThread * threads,
       [&](std::size_t i) { return ComputeFileRecord(Files[first + i], request, pass); },
-      [&](std::size_t i, const TFileRecord& record) { writer.Write(Files[first + i], record); });
+      [&](std::size_t i, const TFileRecord& record) {
+        const TFileExtInfo& info = Files[first + i];
+        writer.Write(info, record);
+        progress.FileDone(digests ? 0 : info.Size);
+        progress.Tick();
+      },
+      &platform::InterruptFlag(), [&progress] { progress.Tick(); });
   return writer.Totals();
 }
 

@@ -7,14 +7,30 @@
 #include "console/output.h"
 #include "framework/exit_code.h"
 #include "platform/filesystem.h"
+#include "platform/interrupt.h"
 #include "search/dir_listing.h"
 #include "search/file_searcher.h"
 #include "support/strings.h"
 #include "support/time_logger.h"
 
+namespace {
+
+// After Ctrl-C: what was written stays, the colours are reset and the run
+// ends with the interrupt's exit code.
+bool Interrupted() {
+  if (!platform::InterruptFlag().load(std::memory_order_relaxed)) return false;
+  RestoreDefaultColors();
+  SetExitCode(platform::InterruptExitCode());
+  return true;
+}
+
+}  // namespace
+
 void TApp::PerformMainAction() {
   TAppParams& p = AppParams;
   StartGlobalTimer();
+  // Ctrl-C from here on stops the run between steps, files and blocks.
+  platform::InstallInterruptHandler();
   p.Masks->RemoveDuplicates(p.CaseSensitive);
   const std::vector<std::string> masks = p.Masks->ToArray();
   BuildDirList();
@@ -52,11 +68,11 @@ void TApp::PerformMainAction() {
   const std::int64_t firstShown = FirstShownPosition(files.size(), p.LimitMode, p.LimitCount);
 
   TShownTotals totals;
+  if (!files.empty()) totals = WriteFileList(files, firstShown, sizeWidth, p, ErrorColors, *Logger);
+  if (Interrupted()) return;
   if (files.empty()) {
     SetExitCode(2);
     Output().WriteLn("No files found.");
-  } else {
-    totals = WriteFileList(files, firstShown, sizeWidth, p, ErrorColors, *Logger);
   }
   // With --json the summary is always the last line of the data.
   if (p.ListingFormat == lfJson)

@@ -17,3 +17,4 @@
 #include "platform/digest.h"
 #include "platform/crc32.h"
 #include "platform/processors.h"
+#include "platform/interrupt.h"
