@@ -41,6 +41,8 @@ the pipe (``out`` is then empty): a file name such as ``"/dev/full"``, or
 ``run_tty(...)`` (same arguments, Linux only; it skips the test elsewhere)
 runs the program with standard output on a pseudo-terminal, so colours come
 out as SGR sequences in ``out``; the terminal does no newline translation.
+``run_console(...)`` does the same on both targets (on Windows through a Wine
+console on the pseudo-terminal; see its docstring).
 
 Other helpers on the fixture: ``path(p)`` spells a host path for the target
 (``Z:\\...`` on Windows), ``path_dir(p)`` the same with a trailing delimiter,
@@ -206,14 +208,32 @@ class Target:
                 timeout: float = 60) -> Result:
         if self.is_windows:
             pytest.skip("standard output is never a console under Wine")
+        return self._run_on_pty(self._native_command(args, raw), self._native_env(path, env),
+                                cwd, timeout, console=False)
+
+    def run_console(self, args: Sequence[Arg] = (), *, path=None,
+                    cwd: Optional[PathEntry] = None, env: Optional[Mapping[str, str]] = None,
+                    timeout: float = 60) -> Result:
+        """Standard output on a terminal on both targets: ``run_tty`` on Linux;
+        on Windows the program runs under Wine with all three standard handles
+        on a pseudo-terminal, so that it writes to a Wine console, which turns
+        console attributes into SGR sequences (and adds its own cursor
+        sequences and line wrapping at 80 columns)."""
+        if not self.is_windows:
+            return self.run_tty(args, path=path, cwd=cwd, env=env, timeout=timeout)
+        command, environ = self._windows_command(args, path, None, env)
+        return self._run_on_pty(command, environ, cwd, timeout, console=True)
+
+    @staticmethod
+    def _run_on_pty(command, environ, cwd, timeout, console: bool) -> Result:
         master, slave = pty.openpty()
         attrs = termios.tcgetattr(slave)
         attrs[1] &= ~termios.OPOST  # bytes exactly as written: no LF -> CR LF
         termios.tcsetattr(slave, termios.TCSANOW, attrs)
         try:
-            proc = subprocess.Popen(self._native_command(args, raw), cwd=cwd,
-                                    env=self._native_env(path, env), stdin=subprocess.DEVNULL,
-                                    stdout=slave, stderr=subprocess.DEVNULL)
+            proc = subprocess.Popen(command, cwd=cwd, env=environ,
+                                    stdin=slave if console else subprocess.DEVNULL,
+                                    stdout=slave, stderr=slave if console else subprocess.DEVNULL)
         finally:
             os.close(slave)
         chunks = []
