@@ -251,3 +251,24 @@ TEST(OutputTextCodePage, EncodesWhatIsWrittenAfterwards) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ColorMode, AlwaysWritesSequencesWhereAutoWritesNone) {
+  if (StdOutIsTerminal()) GTEST_SKIP() << "needs standard output that is not a terminal";
+  const std::pair<TColorMode, const char*> cases[] = {
+      {TColorMode::Auto, "x"},
+      {TColorMode::Always, "{93;49}x{0}"},
+      {TColorMode::Never, "x"},
+  };
+  for (const auto& [mode, shown] : cases) {
+    SetColorMode(mode);
+    TOutputCapture capture;
+    WriteColoredText("x", 14, NoColor);
+    EXPECT_EQ(Readable(capture.Text()), shown) << static_cast<int>(mode);
+  }
+  SetColorMode(TColorMode::Auto);
+  EXPECT_FALSE(ConsoleAvailable());
+}
+
+}  // namespace

@@ -184,3 +184,45 @@ TEST(OutputDeathTest, ReachesStandardOutputWhenTheProgramExits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OutputStream, WriteBytesKeepsEveryByte) {
+  std::string sink;
+  TOutputStream stream;
+  stream.RedirectTo(&sink);
+  const std::string name("a\r\nb\0c\r", 7);
+  stream.Write("x\r");  // a held CR is written out before the bytes
+  stream.WriteBytes(name);
+  stream.WriteBytes(std::string_view("\0", 1));
+  stream.Flush();
+  EXPECT_EQ(sink, "x\r" + name + std::string(1, '\0'));
+}
+
+TEST(StdOutContent, SendsTheTextsElsewhereWhenStandardOutputHoldsData) {
+  ASSERT_EQ(StdOutContent(), TStdOutContent::Everything);
+  EXPECT_EQ(&DataOutput(), &Output());
+  EXPECT_EQ(Output().Target(), TOutputTarget::StdOut);
+
+  SetStdOutContent(TStdOutContent::DataOnly);
+  EXPECT_EQ(Output().Target(), TOutputTarget::StdErr);
+  EXPECT_NE(&DataOutput(), &Output());
+  EXPECT_EQ(DataOutput().Target(), TOutputTarget::StdOut);
+  {
+    TOutputCapture texts, data(DataOutput());
+    Output().WriteLn("No files found.");
+    DataOutput().WriteBytes("{}\n");
+    EXPECT_EQ(data.Text(), "{}\n");
+    EXPECT_EQ(texts.Text(), LinuxLineBreaks() ? "No files found.\n" : "No files found.\r\n");
+  }
+
+  SetStdOutContent(TStdOutContent::Nothing);
+  EXPECT_EQ(Output().Target(), TOutputTarget::StdErr);
+  EXPECT_EQ(DataOutput().Target(), TOutputTarget::Discard);
+
+  SetStdOutContent(TStdOutContent::Everything);
+  EXPECT_EQ(Output().Target(), TOutputTarget::StdOut);
+  EXPECT_EQ(&DataOutput(), &Output());
+}
+
+}  // namespace
