@@ -40,6 +40,9 @@ struct TAppParams {
   std::int32_t Jobs = 0;                       // -j; 0: one per usable processor
   TColorMode ColorMode = TColorMode::Auto;     // --color
   TListingFormat ListingFormat = lfText;       // --json, -0
+  bool CommandsOnly = false;                   // -x: what the system runs as a command
+  bool ShowConflicts = false;                  // --conflicts: names found more than once
+  bool CheckPath = false;                      // --path-check
   std::string HighlightStr;                    // -hus
   std::string HighlightStr2;                   // -hus2
   bool HighlightStrCaseSensitive = false;      // -husc

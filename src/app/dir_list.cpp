@@ -6,27 +6,28 @@
 #include "platform/process.h"
 
 void BuildSearchDirs(const std::string& pathValue, bool searchCurrentDir,
-                     const std::string& currentDir, bool caseSensitive, TVXStrList& dirs) {
+                     const std::string& currentDir, bool caseSensitive, TVXStrList& dirs,
+                     bool commandSearch) {
   TVXStrList pieces;
-  SplitPathToList(pathValue, pieces);
-  BuildSearchDirs(pieces, searchCurrentDir, currentDir, caseSensitive, dirs);
+  for (const std::string& piece : SplitSearchPath(pathValue)) pieces.Add(piece);
+  BuildSearchDirs(pieces, searchCurrentDir, currentDir, caseSensitive, dirs, commandSearch);
 }
 
 void BuildSearchDirs(const TVXStrList& pieces, bool searchCurrentDir,
-                     const std::string& currentDir, bool caseSensitive, TVXStrList& dirs) {
+                     const std::string& currentDir, bool caseSensitive, TVXStrList& dirs,
+                     bool commandSearch) {
+  TDirListBuilder list(dirs, caseSensitive);
+  const std::string current = WithTrailingDelimiter(currentDir);
+  if (searchCurrentDir || (commandSearch && platform::CommandSearchStartsInCurrentDir()))
+    list.Add(current);
+  const bool emptyIsCurrent = commandSearch && platform::EmptyPathPieceIsCurrentDir();
   for (std::int32_t i = 0; i < pieces.Count(); ++i) {
     const std::string piece = pieces.GetItems(i);
-    if (!piece.empty()) dirs.Add(WithTrailingDelimiter(piece));
+    if (!piece.empty())
+      list.Add(WithTrailingDelimiter(piece));
+    else if (emptyIsCurrent)
+      list.Add(current);
   }
-  if (searchCurrentDir) {
-    const std::string current = WithTrailingDelimiter(currentDir);
-    if (dirs.Count() == 0)
-      dirs.Add(current);
-    else
-      dirs.Insert(0, current);
-  }
-  // Every entry ends with a delimiter, so C:\Tools and C:\Tools\ are one.
-  dirs.RemoveDuplicates(caseSensitive);
 }
 
 TVXStrList GivenDirsInFull(const std::vector<std::string>& givenDirs) {
@@ -37,11 +38,12 @@ TVXStrList GivenDirsInFull(const std::vector<std::string>& givenDirs) {
 
 void TApp::BuildDirList() {
   const TAppParams& p = AppParams;
-  const std::string currentDir = p.SearchCurrentDir ? platform::GetCurrentDir() : std::string();
+  // -x needs the current directory too (an empty piece, Windows' first place).
+  const std::string currentDir = platform::GetCurrentDir();
   if (!p.GivenDirs.empty())
     BuildSearchDirs(GivenDirsInFull(p.GivenDirs), p.SearchCurrentDir, currentDir, p.CaseSensitive,
-                    *p.Dirs);
+                    *p.Dirs, p.CommandsOnly);
   else
     BuildSearchDirs(platform::GetEnvVar(p.DirsVarName), p.SearchCurrentDir, currentDir,
-                    p.CaseSensitive, *p.Dirs);
+                    p.CaseSensitive, *p.Dirs, p.CommandsOnly);
 }

@@ -6,15 +6,23 @@
 #include "app/app_params.h"
 #include "support/str_list.h"
 
-// Appends to dirs the non-empty entries of pathValue (split at the platform's
-// list separator), each with a trailing delimiter; with searchCurrentDir the
-// current directory goes in front; then duplicates go, the first occurrence
-// staying, compared with or without regard to case.
+// Appends to dirs the non-empty pieces of pathValue (SplitSearchPath), each
+// with a trailing delimiter; with searchCurrentDir the current directory goes
+// in front. A directory spelt another way (DirIdentityKey) is added once, at
+// its first place and in its first spelling; letter case counts on Linux,
+// and on Windows with caseSensitive.
+//
+// commandSearch (-x) takes the directories the system searches for a
+// command: on Linux an empty piece stands for the current directory; on
+// Windows the current directory comes first unless the environment says not
+// to (platform::CommandSearchStartsInCurrentDir).
 void BuildSearchDirs(const std::string& pathValue, bool searchCurrentDir,
-                     const std::string& currentDir, bool caseSensitive, TVXStrList& dirs);
+                     const std::string& currentDir, bool caseSensitive, TVXStrList& dirs,
+                     bool commandSearch = false);
 // The same for entries already split (the directories of --dir).
 void BuildSearchDirs(const TVXStrList& pieces, bool searchCurrentDir,
-                     const std::string& currentDir, bool caseSensitive, TVXStrList& dirs);
+                     const std::string& currentDir, bool caseSensitive, TVXStrList& dirs,
+                     bool commandSearch = false);
 
 // Writes the entries of pathValue as they stand (empty pieces as empty lines,
 // duplicates kept), sorted by name when p.SortBy is set, numbered with -n,

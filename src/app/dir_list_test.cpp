@@ -71,7 +71,9 @@ TEST(BuildSearchDirs, DropsEmptyPiecesAndDuplicates) {
   const std::string path = PathOf({a, a2, "", "  ", b, a});
   TVXStrList caseBlind;
   BuildSearchDirs(path, false, "", false, caseBlind);
-  EXPECT_EQ(Items(caseBlind), (std::vector<std::string>{a + D, b + D}));
+  // Linux names are case-sensitive: /A and /a are two directories there.
+  EXPECT_EQ(Items(caseBlind), windows ? (std::vector<std::string>{a + D, b + D})
+                                      : (std::vector<std::string>{a + D, a2, b + D}));
 
   TVXStrList exact;
   BuildSearchDirs(path, false, "", true, exact);
@@ -105,8 +107,106 @@ TEST(BuildSearchDirs, ManyEntriesKeepTheirFirstPlaces) {
   }
   TVXStrList dirs;
   BuildSearchDirs(PathOf(entries), false, "", false, dirs);
-  ASSERT_EQ(dirs.Count(), 1000);
-  for (int k = 0; k < 1000; ++k) ASSERT_EQ(dirs.GetItems(k), "/d" + std::to_string(k) + D);
+  if (platform::FileNamesIgnoreCase()) {
+    ASSERT_EQ(dirs.Count(), 1000);
+    for (int k = 0; k < 1000; ++k) ASSERT_EQ(dirs.GetItems(k), "/d" + std::to_string(k) + D);
+  } else {
+    // Letter case counts: the /D rounds are directories of their own.
+    ASSERT_EQ(dirs.Count(), 2000);
+    for (int k = 0; k < 1000; ++k) {
+      ASSERT_EQ(dirs.GetItems(k), "/d" + std::to_string(k) + D);
+      ASSERT_EQ(dirs.GetItems(1000 + k), "/D" + std::to_string(k) + D);
+    }
+  }
+}
+
+// Spellings of one directory are searched once, in the first spelling.
+TEST(BuildSearchDirs, SpellingsOfOneDirectoryAreSearchedOnce) {
+  const std::string s = D;
+  const std::vector<std::string> entries = {
+      s + "usr" + s + "bin", s + "usr" + s + s + "bin" + s, s + "usr" + s + "." + s + "bin",
+      s + "usr" + s + "lib" + s + ".." + s + "bin", s + "opt" + s + "Bin", s + "opt" + s + "bin"};
+  TVXStrList dirs;
+  BuildSearchDirs(PathOf(entries), false, "", false, dirs);
+  std::vector<std::string> expected = {s + "usr" + s + "bin" + D, s + "opt" + s + "Bin" + D};
+  if (!platform::FileNamesIgnoreCase()) expected.push_back(s + "opt" + s + "bin" + D);
+  EXPECT_EQ(Items(dirs), expected);
+}
+
+// -x: the directories of the command search.
+TEST(BuildSearchDirs, CommandSearchDirectories) {
+  const std::string path = PathOf({"/x", "", "/y", ""});
+  TVXStrList dirs;
+  BuildSearchDirs(path, false, "/cwd", false, dirs, true);
+  if (platform::EmptyPathPieceIsCurrentDir()) {
+    // Linux: the empty piece is the current directory, at its place.
+    EXPECT_EQ(Items(dirs), (std::vector<std::string>{"/x" + D, "/cwd" + D, "/y" + D}));
+  } else {
+    // Windows: the current directory first, empty pieces skipped.
+    EXPECT_EQ(Items(dirs), (std::vector<std::string>{"/cwd" + D, "/x" + D, "/y" + D}));
+  }
+  TVXStrList plain;
+  BuildSearchDirs(path, false, "/cwd", false, plain);
+  EXPECT_EQ(Items(plain), (std::vector<std::string>{"/x" + D, "/y" + D}));
+}
+
+TEST(SplitSearchPath, PiecesAsTheCommandSearchReadsThem) {
+  const char sep = platform::PathListSeparator();
+  const std::string S(1, sep);
+  struct Case {
+    std::string value;
+    std::vector<std::string> pieces;
+  };
+  std::vector<Case> cases = {
+      {"", {}},
+      {"  ", {}},
+      {"a" + S + " b " + S + S + "c" + S, {"a", "b", "", "c", ""}},
+      {S, {"", ""}},
+  };
+  if (sep == ';') {
+    // Windows: quotes group, and one enclosing pair goes.
+    cases.push_back({"\"C:\\Tools;x\";D:\\y", {"C:\\Tools;x", "D:\\y"}});
+    cases.push_back({" \"C:\\a b\" ;\"\"", {"C:\\a b", ""}});
+    cases.push_back({"C:\\\"q\"\\z", {"C:\\\"q\"\\z"}});
+  } else {
+    // Linux: a quote is a character of a name.
+    cases.push_back({"\"/a:b\"", {"\"/a", "b\""}});
+  }
+  for (const Case& c : cases) EXPECT_EQ(SplitSearchPath(c.value), c.pieces) << c.value;
+}
+
+TEST(DirIdentityKey, FoldsSpellingsButNotLinks) {
+  struct Case {
+    const char* dir;
+    const char* key;
+  };
+#ifdef _WIN32
+  const Case cases[] = {
+      {"C:\\Tools", "C:\\TOOLS\\"},
+      {"c:/tools//", "C:\\TOOLS\\"},
+      {"C:\\a\\.\\b\\..\\Tools\\", "C:\\A\\TOOLS\\"},
+      {"C:\\..\\x", "C:\\X\\"},
+      {"C:rel", "C:REL\\"},
+      {"\\\\server\\share\\x\\..\\y", "\\\\SERVER\\SHARE\\Y\\"},
+      {"\\\\?\\C:\\a\\..", "\\\\?\\C:\\A\\..\\"},  // the long form is taken literally
+      {"..\\up\\.", "..\\UP\\"},
+      {".", ".\\"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DirIdentityKey(c.dir, false), c.key) << c.dir;
+  EXPECT_EQ(DirIdentityKey("C:\\Tools", true), "C:\\Tools\\");
+#else
+  const Case cases[] = {
+      {"/usr/bin", "/usr/bin/"},     {"/usr//bin///", "/usr/bin/"}, {"/usr/./bin/.", "/usr/bin/"},
+      {"/usr/lib/../bin", "/usr/bin/"}, {"/../x", "/x/"},          {"/", "/"},
+      {"//", "/"},                   {"../a/./b/..", "../a/"},      {".", "./"},
+      {"a/..", "./"},                {"/opt/Bin", "/opt/Bin/"},     {"C:\\x", "C:\\x/"},
+  };
+  // Letter case always counts on Linux.
+  for (const Case& c : cases) {
+    EXPECT_EQ(DirIdentityKey(c.dir, false), c.key) << c.dir;
+    EXPECT_EQ(DirIdentityKey(c.dir, true), c.key) << c.dir;
+  }
+#endif
 }
 
 TAppParams ListParams() {

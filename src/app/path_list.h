@@ -1,6 +1,10 @@
 #pragma once
-// Splitting the PATH value into directories.
+// Splitting the PATH value into directories, and telling when two spellings
+// name one directory.
 #include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "support/str_list.h"
 
@@ -16,3 +20,32 @@ void SplitPathToList(const std::string& pathValue, TVXStrList& list);
 // dir with the platform's directory delimiter appended unless it already
 // ends with "\" or "/".
 std::string WithTrailingDelimiter(const std::string& dir);
+
+// The pieces of a PATH value as the system's own command search reads them:
+// split at the list separator, each trimmed, empty pieces kept (a trailing
+// one too: "a:" ends in the current directory to a Linux shell). On Windows
+// a separator inside double quotes splits nothing and a piece in double
+// quotes loses that one pair ("C:\Tools;x" is one directory).
+std::vector<std::string> SplitSearchPath(const std::string& pathValue);
+
+// The spelling under which two names of one directory compare equal:
+// repeated separators folded, "." dropped, "name/.." folded away, a trailing
+// delimiter added. Lexical: symbolic links are not resolved. On Windows "/"
+// counts as "\", the drive, UNC or "\\?\" prefix is kept as it stands, and
+// letter case is folded unless caseSensitive; on Linux letter case always
+// counts, as it does for file names there.
+std::string DirIdentityKey(std::string_view dir, bool caseSensitive);
+
+// Appends directories to a list, each unless a directory with the same
+// DirIdentityKey is there already: the first spelling stays.
+class TDirListBuilder {
+ public:
+  TDirListBuilder(TVXStrList& dirs, bool caseSensitive);
+  // False when the directory was in the list already.
+  bool Add(const std::string& dir);
+
+ private:
+  TVXStrList& dirs_;
+  bool caseSensitive_;
+  std::unordered_set<std::string> keys_;
+};

@@ -122,11 +122,13 @@ std::string ToLongPath(const std::string& Dir) {
   if (Dir.size() >= 2 && Dir[0] == '\\' && Dir[1] == '\\') return Dir;
   // The long form turns off the system's path normalisation: it only works
   // for a full drive path, and there "/" no longer separates names. A
-  // relative path keeps its plain form; slashes become backslashes.
+  // relative path keeps its plain form; a full one is normalised first.
   const bool fullDrivePath = Dir.size() >= 3 && Dir[1] == ':' && (Dir[2] == '\\' || Dir[2] == '/') &&
                              ((Dir[0] >= 'A' && Dir[0] <= 'Z') || (Dir[0] >= 'a' && Dir[0] <= 'z'));
   if (!fullDrivePath) return Dir;
-  std::string out = std::string(prefix) + Dir;
+  // The system's own reading of the name first (what a plain call would
+  // open): "/" as "\\", repeated separators, "." and ".." folded.
+  std::string out = std::string(prefix) + platform::ExpandFileName(Dir);
   for (std::size_t i = prefix.size(); i < out.size(); ++i)
     if (out[i] == '/') out[i] = '\\';
   return out;

@@ -53,7 +53,9 @@ TEST(DirListing, LongPathForms) {
       {"C:\\Tools", "\\\\?\\C:\\Tools"},
       {"\\\\server\\share", "\\\\server\\share"},
       {"\\\\?\\C:\\x", "\\\\?\\C:\\x"},
-      {"C:/Tools/bin/", "\\\\?\\C:\\Tools\\bin\\"},  // no normalising after the prefix
+      {"C:/Tools/bin/", "\\\\?\\C:\\Tools\\bin\\"},
+      // Normalised before the prefix, which turns normalising off.
+      {"C:\\a\\\\b\\.\\c\\..\\d", "\\\\?\\C:\\a\\b\\d"},
       {"rel\\dir", "rel\\dir"},                      // the long form needs a full path
       {".", "."},
   };

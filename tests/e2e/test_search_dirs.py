@@ -19,6 +19,8 @@ def realdir(p: pathlib.Path) -> pathlib.Path:
 
 
 def test_path_directories_differing_in_case_are_one_unless_case_sensitive(dirscry, tmp_path):
+    """On Windows; on Linux, where names are case-sensitive, they are two
+    directories whatever -cs says."""
     root = realdir(tmp_path)
     put(root / "A" / "x.txt")
     put(root / "a" / "y.txt")
@@ -29,11 +31,28 @@ def test_path_directories_differing_in_case_are_one_unless_case_sensitive(dirscr
         "default": listed(dirscry.run(["*.txt"], path=path)),
         "-cs=1": listed(dirscry.run(["*.txt", "-cs=1"], path=path)),
     }
+    all_three = [dirscry.path(root / "A" / "x.txt"), dirscry.path(root / "a" / "y.txt"),
+                 dirscry.path(root / "B" / "z.txt")]
     assert found == {
-        "default": [dirscry.path(root / "A" / "x.txt"), dirscry.path(root / "B" / "z.txt")],
-        "-cs=1": [dirscry.path(root / "A" / "x.txt"), dirscry.path(root / "a" / "y.txt"),
-                  dirscry.path(root / "B" / "z.txt")],
+        "default": ([dirscry.path(root / "A" / "x.txt"), dirscry.path(root / "B" / "z.txt")]
+                    if dirscry.is_windows else all_three),
+        "-cs=1": all_three,
     }
+
+
+def test_spellings_of_one_directory_are_searched_once_in_the_first_spelling(dirscry, tmp_path):
+    root = realdir(tmp_path)
+    put(root / "bin" / "tool")
+    put(root / "lib" / "other")
+    s = dirscry.dirsep
+    first = dirscry.path(root) + s + s + "bin"
+    path = [first, dirscry.path(root / "bin") + s, dirscry.path(root) + s + "." + s + "bin",
+            dirscry.path(root / "lib") + s + ".." + s + "bin" + s + s]
+    r = dirscry.run(["tool"], path=path)
+    # Windows lists a full path through its long form, which the system
+    # normalises first: the directory shows as the system names it.
+    shown = dirscry.path(root / "bin") if dirscry.is_windows else first
+    assert listed(r) == [shown + s + "tool"]
 
 
 def test_current_directory_comes_first_and_is_searched_once(dirscry, tmp_path):
