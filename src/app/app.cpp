@@ -47,7 +47,9 @@ void TApp::Run() {
   CmdLineParser->Parse();
   ProcessOptions();
   if (Terminated) return;
-  if (AppParams.ListDirs) {
+  if (AppParams.CheckPath)
+    CheckPathDirs();
+  else if (AppParams.ListDirs) {
     if (!AppParams.Quiet) ListPathDirs();
   } else
     PerformMainAction();

@@ -42,6 +42,9 @@ class TApp : public TVXConsoleApp {
   void BuildDirList();
   // The -ld action: PATH's directories, numbered, sorted and coloured.
   void ListPathDirs();
+  // The --path-check action: every PATH piece with what is wrong with it;
+  // exit code 0 when nothing is, 2 otherwise.
+  void CheckPathDirs();
 
   // Banner, usage, options and examples; then the exit code and Terminate.
   void DisplayHelpAndExit(int exitCode);

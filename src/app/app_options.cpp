@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/generated_docs.h"
 #include "app/help_texts.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -40,6 +41,25 @@ const char* const kSortDirectionValues =
 constexpr std::int32_t kExtraInfoIndent = 32;
 
 std::string Bool01(bool value) { return value ? "1" : "0"; }
+
+std::string ExecutablesHelp() {
+  if (platform::CommandsHaveExtensions())
+    return "Only what the system runs as a command: names with an extension from %PATHEXT%; a name "
+           "without one is also tried with each, in order (python finds python.exe). The current "
+           "directory is searched first, as cmd does, unless NoDefaultCurrentDirectoryInExePath is "
+           "set. The first line for a name is the one that runs.";
+  return "Only what the system runs as a command: regular files you may execute. An empty PATH "
+         "entry is the current directory, as the shells read it. The first line for a name is the "
+         "one that runs.";
+}
+
+std::string PathCheckHelp() {
+  std::string help =
+      "Check every PATH entry, in order: ok, empty, relative, missing, not a directory, not "
+      "readable or searchable (and why), the same directory as an earlier entry";
+  if (!platform::CommandsHaveExtensions()) help += ", writable by other users";
+  return help + ". Exit code 0 when every entry is ok, 2 otherwise.";
+}
 
 }  // namespace
 
@@ -182,6 +202,14 @@ void TApp::RegisterOptions() {
        "", "more");
   clp.SetOptionExtraInfo("q", "E.g.: " + exe + " make -q && echo \"make is on PATH\"",
                          kExtraInfoIndent);
+  both("x", "executables", vkNone, ExecutablesHelp(), "", "more");
+  longOnly("conflicts",
+           "Only names found in more than one directory (one file reached through two directories "
+           "counts once). A name's entries stand together in search order, the one that runs "
+           "first; the others are shadowed (dark grey on a terminal). The limits count names; "
+           "sorting orders the names by their first entry, whose own order stays.",
+           "more");
+  longOnly("path-check", PathCheckHelp(), "more");
 
   both("h", "help", vkNone, "Show this help.", "", "info");
   both("hh", "help-online", vkNone, "Online help.", "", "info");

@@ -19,6 +19,7 @@ struct TFileExtInfo {
   std::int32_t Attrs = -1;  // attribute bits; -1: unknown
   std::int64_t Size = 0;    // bytes; negative: unknown
   bool ExecuteBit = false;  // Linux: an execute permission bit is set
+  bool Shadowed = false;    // --conflicts: an earlier entry of the same name runs instead
 };
 
 using TFileInfoArray = std::vector<TFileExtInfo>;

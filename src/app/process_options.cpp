@@ -171,6 +171,9 @@ void TApp::ProcessOptions() {
   p.CalcSha2 = clp.IsLongOptionSet("sha2");
   p.ListDirs = clp.IsOptionSet("ld");
   if (clp.IsOptionSet("vi")) p.ShowVersionInfo = true;
+  p.CommandsOnly = clp.IsOptionSet("x");
+  p.ShowConflicts = clp.IsLongOptionSet("conflicts");
+  p.CheckPath = clp.IsLongOptionSet("path-check");
   if (clp.IsOptionSet("u")) p.ShowSummary = true;
 
   // --- Highlighting ---
@@ -237,6 +240,6 @@ void TApp::ProcessOptions() {
                         2);
     return;
   }
-  if (p.Masks->Count() == 0 && !p.ListDirs)
+  if (p.Masks->Count() == 0 && !p.ListDirs && !p.CheckPath)
     DisplayErrorAndExit("You must provide at least one file name/mask.", 2);
 }

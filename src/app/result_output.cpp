@@ -42,9 +42,11 @@ TDisplayParams DisplayParamsOf(const TAppParams& p) {
   return d;
 }
 
-// The colours of a line without errors: the first enabled type that matches.
-// Linux programs have no extension: an execute bit makes a file an EXE there.
+// The colours of a line without errors: dark grey for an entry another one
+// shadows (--conflicts), else the first enabled type that matches. Linux
+// programs have no extension: an execute bit makes a file an EXE there.
 TConsoleColors TypeColors(const TFileExtInfo& info, const TAppParams& p) {
+  if (info.Shadowed) return TConsoleColors{ConColor::DarkGray, NoColor};
   const std::string ext = UpperFileExt(info.FileName);
   if (p.HighlightExe && ext == "EXE") return p.ExeColors;
   if (p.HighlightDll && ext == "DLL") return p.DllColors;

@@ -2,12 +2,15 @@
 // list out.
 
 #include "app/app.h"
+#include "app/commands.h"
+#include "app/conflicts.h"
 #include "app/file_work.h"
 #include "app/result_output.h"
 #include "console/output.h"
 #include "framework/exit_code.h"
 #include "platform/filesystem.h"
 #include "platform/interrupt.h"
+#include "platform/process.h"
 #include "search/dir_listing.h"
 #include "search/file_searcher.h"
 #include "support/strings.h"
@@ -24,6 +27,17 @@ bool Interrupted() {
   return true;
 }
 
+TConflictOptions ConflictOptionsOf(const TAppParams& p, unsigned threads) {
+  TConflictOptions o;
+  o.CaseSensitive = p.CaseSensitive;
+  o.SortBy = p.SortBy;
+  o.Ascending = p.SortDirection == sdAscending;
+  o.LimitMode = p.LimitMode;
+  o.LimitCount = p.LimitCount;
+  o.Threads = threads;
+  return o;
+}
+
 }  // namespace
 
 void TApp::PerformMainAction() {
@@ -32,8 +46,14 @@ void TApp::PerformMainAction() {
   // Ctrl-C from here on stops the run between steps, files and blocks.
   platform::InstallInterruptHandler();
   p.Masks->RemoveDuplicates(p.CaseSensitive);
-  const std::vector<std::string> masks = p.Masks->ToArray();
+  std::vector<std::string> masks = p.Masks->ToArray();
   BuildDirList();
+  // -x: names tried with the command extensions, and only what may run.
+  std::vector<std::string> extensions;
+  if (p.CommandsOnly && platform::CommandsHaveExtensions()) {
+    extensions = CommandExtensions(platform::GetEnvVar("PATHEXT"));
+    masks = WithCommandExtensions(masks, extensions);
+  }
 
   TFileInfoArray files;
   {
@@ -42,30 +62,47 @@ void TApp::PerformMainAction() {
     for (std::int32_t i = 0; i < p.Dirs->Count(); ++i)
       searcher.AddInput(Trim(p.Dirs->GetItems(i)), masks, p.RecurseDepth);
     MasksCaseSensitive = p.CaseSensitive;
-    if (p.Quiet) {
+    if (p.CommandsOnly)
+      searcher.Accept = [&extensions](const std::string& name) {
+        return IsCommandFile(name, extensions);
+      };
+    if (p.Quiet && !p.ShowConflicts) {
       // Only the exit code answers: the first file found ends the search.
       SetExitCode(searcher.AnyFileFound() ? 0 : 2);
       return;
     }
-    if (p.LimitMode == lmFirst && p.LimitCount > 0) searcher.FileCountLimit = p.LimitCount;
+    // With --conflicts the limits count names, known only after the search.
+    if (p.LimitMode == lmFirst && p.LimitCount > 0 && !p.ShowConflicts)
+      searcher.FileCountLimit = p.LimitCount;
     searcher.ResultInfoMode = rimNone;
     searcher.Search();
     searcher.GetResults(names);
     searcher.Clear();
-    if (p.SortBy == sbName) names.Sort(p.CaseSensitive, p.SortDirection == sdDescending ? 1 : 0);
+    if (p.SortBy == sbName && !p.ShowConflicts)
+      names.Sort(p.CaseSensitive, p.SortDirection == sdDescending ? 1 : 0);
     // A file found by two masks is listed once. Names are compared the way
     // the file system compares them: on a case-sensitive one "Tool" and
     // "tool" are two files.
     names.RemoveDuplicates(!platform::FileNamesIgnoreCase());
-    FillFileInfoArray(names, files, JobCount(p));
+    if (p.ShowConflicts)
+      files = BuildConflictList(names, ConflictOptionsOf(p, JobCount(p)));
+    else
+      FillFileInfoArray(names, files, JobCount(p));
+  }
+  if (p.Quiet) {
+    // --conflicts with -q: whether there is any conflict at all.
+    SetExitCode(files.empty() ? 2 : 0);
+    return;
   }
 
   const auto sizeWidth =
       static_cast<std::int32_t>(FormatThousands(GetMaxFileSize(files)).size());
-  if (p.SortBy == sbSize || p.SortBy == sbCreationTime || p.SortBy == sbLastWriteTime ||
-      p.SortBy == sbLastAccessTime)
+  // The conflict list comes sorted and limited by names already.
+  if (!p.ShowConflicts && (p.SortBy == sbSize || p.SortBy == sbCreationTime ||
+                           p.SortBy == sbLastWriteTime || p.SortBy == sbLastAccessTime))
     SortFileInfoArray(files, p.SortBy, p.SortDirection == sdAscending);
-  const std::int64_t firstShown = FirstShownPosition(files.size(), p.LimitMode, p.LimitCount);
+  const std::int64_t firstShown =
+      p.ShowConflicts ? 1 : FirstShownPosition(files.size(), p.LimitMode, p.LimitCount);
 
   TShownTotals totals;
   if (!files.empty()) totals = WriteFileList(files, firstShown, sizeWidth, p, ErrorColors, *Logger);

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/filesystem.h"
 #include "platform/file_identity.h"
+#include "platform/dir_check.h"
 #include "platform/version_resource.h"
 #include "platform/file_io.h"
 #include "platform/digest.h"

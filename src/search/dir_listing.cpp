@@ -306,14 +306,15 @@ void Collect(TListingCache::Impl& cache, const std::string& mask, const std::str
 
 bool AnyFileMatches(TListingCache& Cache, const std::vector<std::string>& Masks,
                     const std::string& StartDir, std::int32_t Depth, bool AcceptDirLinks,
-                    bool AcceptFileLinks) {
+                    bool AcceptFileLinks, const std::function<bool(const std::string&)>& Accept) {
   TListingCache::Impl& cache = Cache.Data();
   std::vector<std::string> scratch;
   auto anyIn = [&](const std::string& dir) {
     for (const std::string& mask : Masks) {
       scratch.clear();
       MatchingFiles(cache, mask, dir, scratch, AcceptFileLinks);
-      if (!scratch.empty()) return true;
+      for (const std::string& f : scratch)
+        if (!Accept || Accept(FromLongPath(f))) return true;
     }
     return false;
   };

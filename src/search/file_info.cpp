@@ -38,11 +38,6 @@ std::string DirPart(std::string_view name) {
   return std::string(name.substr(0, length));
 }
 
-std::string NamePart(std::string_view name) {
-  const std::size_t pos = LastDelimiter(name);
-  return std::string(pos == std::string_view::npos ? name : name.substr(pos + 1));
-}
-
 // The name part without its extension; a leading dot starts no extension.
 std::string WithoutExt(const std::string& namePart) {
   const std::size_t dot = namePart.rfind('.');
@@ -72,6 +67,11 @@ void TakeStatus(const platform::FileStatus& status, TFileInfoRec& Info) {
 }
 
 }  // namespace
+
+std::string NamePart(std::string_view name) {
+  const std::size_t pos = LastDelimiter(name);
+  return std::string(pos == std::string_view::npos ? name : name.substr(pos + 1));
+}
 
 bool GetFileInfo(const std::string& FileName, TFileInfoRec& Info, bool NamesOnly) {
   Info = TFileInfoRec{};

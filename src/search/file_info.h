@@ -4,6 +4,7 @@
 // times are local time.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/date_time.h"
 #include "platform/filesystem.h"
@@ -27,6 +28,10 @@ struct TFileInfoRec {
   TDateTime LastAccessTime = 0;
   bool ExecuteBit = false;  // Linux: an execute permission bit is set (links followed)
 };
+
+// The name part of a path: what follows its last directory or drive
+// delimiter (the whole text when it has none).
+std::string NamePart(std::string_view name);
 
 // Fills Info for FileName. False (Info in its reset state) when FileName is not
 // an existing file; a directory does not count, a symbolic link does (a

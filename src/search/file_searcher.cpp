@@ -69,6 +69,7 @@ void TVXFileSearcher::Search() {
       scratch.clear();
       CollectFiles(cache, mask, dir, scratch, item.RecurseDepth, true, true);
       for (std::string& path : scratch) {
+        if (Accept && !Accept(path)) continue;
         ++resultCount;
         TFSResultItem result;
         result.FileName = std::move(path);
@@ -97,7 +98,7 @@ bool TVXFileSearcher::AnyFileFound() {
     const std::vector<std::string> masks = UsedMasks(item);
     if (masks.empty()) continue;
     cache.SetKeepDirs(KeepsDirs(item, masks.size()));
-    if (AnyFileMatches(cache, masks, dir, item.RecurseDepth, true, true)) return true;
+    if (AnyFileMatches(cache, masks, dir, item.RecurseDepth, true, true, Accept)) return true;
     cache.ForgetDirs();
   }
   return false;
@@ -113,4 +114,5 @@ void TVXFileSearcher::Clear() {
   Items_.clear();
   FileCountLimit = 0;
   ResultInfoMode = rimNone;
+  Accept = nullptr;
 }

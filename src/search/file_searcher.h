@@ -4,6 +4,7 @@
 // order of the directory listing. It can stop after a number of files and can
 // gather size and times for every result.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ class TVXFileSearcher {
   std::int32_t FileCountLimit = 0;
   // rimNone: names only; rimFileInfo: size and times read for each result.
   TResultInfoMode ResultInfoMode = rimNone;
+  // When set, only the files it accepts are results (and count towards the
+  // limit); the others are passed over as if no mask had matched them.
+  std::function<bool(const std::string& FileName)> Accept;
 
   // Adds an input as given (no trimming or checks); returns its index.
   std::int32_t AddInput(const std::string& Dir, const std::vector<std::string>& Masks,

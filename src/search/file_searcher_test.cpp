@@ -80,6 +80,26 @@ TEST(FileSearcher, FileCountLimit) {
 }
 
 // A reached limit also ends the masks of the same input.
+// A rejected file is no result: it neither shows nor counts towards the limit.
+TEST(FileSearcher, AcceptFilterPassesOverRejectedFiles) {
+  Fixture f;
+  TVXFileSearcher searcher;
+  searcher.AddInput(f.two, {"*"}, 0);
+  searcher.AddInput(f.ten, {"*"}, 0);
+  searcher.FileCountLimit = 3;
+  std::vector<std::string> asked;
+  searcher.Accept = [&](const std::string& name) {
+    asked.push_back(name);
+    return name.find("dll") == std::string::npos && name.find("f0") == std::string::npos;
+  };
+  searcher.Search();
+  EXPECT_EQ(Found(f.tree, searcher),
+            (std::vector<std::string>{"two/a.exe", "ten/f1.exe", "ten/f2.exe"}));
+  EXPECT_EQ(asked.size(), 5u);  // a.exe, b.dll, f0, f1, f2: then the limit is reached
+  searcher.Clear();
+  EXPECT_FALSE(searcher.Accept);
+}
+
 TEST(FileSearcher, LimitReachedStopsTheRemainingMasks) {
   Fixture f;
   TVXFileSearcher searcher;

@@ -35,8 +35,10 @@ the pipe (``out`` is then empty): a file name such as ``"/dev/full"``, or
   is an empty piece) joined with the target's list separator; a string is
   the whole PATH value as is.
 * ``cwd``: the current directory (a host path; Wine reaches it through Z:).
-* ``env``: extra environment variables for the program (Wine hands them on to
-  the Windows process; PATH is not among them there, use ``path``).
+* ``env``: extra environment variables for the program. Wine hands them on
+  to the Windows process, and the launcher sets them there once more, since
+  Wine's registry values (such as PATHEXT) would win; PATH is not among them
+  there, use ``path``.
 
 ``run_tty(...)`` (same arguments, Linux only; it skips the test elsewhere)
 runs the program with standard output on a pseudo-terminal, so colours come
@@ -172,6 +174,8 @@ class Target:
             "DIRSCRY_E2E_EXE": exe,
             "DIRSCRY_E2E_CMDLINE": cmdline,
         })
+        for name, value in (env or {}).items():
+            environ["DIRSCRY_E2E_SET_" + name] = value
         environ.pop("DIRSCRY_E2E_PATH", None)
         environ.update(env or {})
         value = self.path_value(path)

@@ -5,10 +5,14 @@
  *   DIRSCRY_E2E_EXE      the program, as a Windows path
  *   DIRSCRY_E2E_CMDLINE  the whole command line, program name first
  *   DIRSCRY_E2E_PATH     "x" followed by the PATH value; absent: PATH unset
+ *   DIRSCRY_E2E_SET_name the value of the variable name (Wine's registry
+ *                        values, such as PATHEXT, win over the Unix ones)
  *
  * The program inherits the standard handles; its exit code is returned. */
 #include <windows.h>
 #include <stdlib.h>
+#include <string.h>
+#include <wchar.h>
 
 static wchar_t* get_env(const wchar_t* name) {
   DWORD n = GetEnvironmentVariableW(name, NULL, 0);
@@ -20,11 +24,41 @@ static wchar_t* get_env(const wchar_t* name) {
   return value;
 }
 
+/* Moves every DIRSCRY_E2E_SET_name=value to name=value. */
+static void set_requested_variables(void) {
+  static const wchar_t prefix[] = L"DIRSCRY_E2E_SET_";
+  const size_t prefix_len = sizeof prefix / sizeof prefix[0] - 1;
+  wchar_t* block = GetEnvironmentStringsW();
+  if (block == NULL) return;
+  /* Collect first: changing the environment while walking the block is not safe. */
+  size_t size = 0;
+  for (const wchar_t* e = block; *e; e += wcslen(e) + 1) size += wcslen(e) + 1;
+  wchar_t* copy = malloc((size + 1) * sizeof(wchar_t));
+  if (copy == NULL) {
+    FreeEnvironmentStringsW(block);
+    return;
+  }
+  memcpy(copy, block, size * sizeof(wchar_t));
+  copy[size] = L'\0';
+  FreeEnvironmentStringsW(block);
+  for (wchar_t* e = copy; *e; e += wcslen(e) + 1) {
+    if (wcsncmp(e, prefix, prefix_len) != 0) continue;
+    wchar_t* eq = wcschr(e + prefix_len, L'=');
+    if (eq == NULL) continue;
+    *eq = L'\0';
+    SetEnvironmentVariableW(e + prefix_len, eq + 1);
+    SetEnvironmentVariableW(e, NULL);
+    *eq = L'=';
+  }
+  free(copy);
+}
+
 int main(void) {
   wchar_t* exe = get_env(L"DIRSCRY_E2E_EXE");
   wchar_t* cmdline = get_env(L"DIRSCRY_E2E_CMDLINE");
   wchar_t* path = get_env(L"DIRSCRY_E2E_PATH");
   if (exe == NULL || cmdline == NULL) return 125;
+  set_requested_variables();
   SetEnvironmentVariableW(L"PATH", (path != NULL && path[0] == L'x') ? path + 1 : NULL);
   SetEnvironmentVariableW(L"DIRSCRY_E2E_EXE", NULL);
   SetEnvironmentVariableW(L"DIRSCRY_E2E_CMDLINE", NULL);

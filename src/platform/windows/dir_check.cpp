@@ -1,0 +1,70 @@
+// Directory checks on Windows: the attributes for the kind, a listing start
+// for the right to list.
+#include "platform/dir_check.h"
+
+#include <windows.h>
+
+#include "platform/usable_name.h"
+#include "platform/windows/wide_string.h"
+
+namespace platform {
+
+namespace {
+
+std::string ErrorText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string out = n ? win::FromWide(std::wstring_view(text, n)) : std::string();
+  if (text) LocalFree(text);
+  while (!out.empty() && (out.back() == '\r' || out.back() == '\n' || out.back() == ' ' ||
+                          out.back() == '.'))
+    out.pop_back();
+  return out.empty() ? "error " + std::to_string(error) : out;
+}
+
+}  // namespace
+
+DirectoryCheck CheckDirectory(const std::string& dir) {
+  DirectoryCheck check;
+  if (!UsableName(dir)) {
+    check.Reason = ErrorText(ERROR_PATH_NOT_FOUND);
+    return check;
+  }
+  const std::wstring wide = win::ToWide(dir);
+  const DWORD attrs = GetFileAttributesW(wide.c_str());
+  if (attrs == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    check.Kind = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                         error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH
+                     ? DirectoryCheck::kMissing
+                     : DirectoryCheck::kUnreachable;
+    check.Reason = ErrorText(error);
+    return check;
+  }
+  if ((attrs & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    check.Kind = DirectoryCheck::kNotDirectory;
+    return check;
+  }
+  check.Kind = DirectoryCheck::kDirectory;
+  check.Identity = GetFileIdentity(dir);
+
+  std::wstring pattern = wide;
+  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW data{};
+  HANDLE find = FindFirstFileW(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) {  // an empty listing is still a listing
+      check.Readable = false;
+      check.ReadReason = ErrorText(error);
+    }
+  } else {
+    FindClose(find);
+  }
+  return check;
+}
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+"""-x/--executables: what the system would run as a command. On Linux regular
+files (or links to them) the user may execute, an empty PATH piece standing
+for the current directory; on Windows names with a PATHEXT extension, a name
+without one tried with each extension in order, the current directory
+first unless NoDefaultCurrentDirectoryInExePath is set."""
+
+from __future__ import annotations
+
+import os
+
+import pytest
+
+from search_fixtures import listed, put
+from unprivileged import run_as_nobody, shared_tmp  # noqa: F401  (fixture)
+
+
+def linux_only(dirscry):
+    if dirscry.is_windows:
+        pytest.skip("Linux: execute permission")
+
+
+def windows_only(dirscry):
+    if not dirscry.is_windows:
+        pytest.skip("Windows: PATHEXT")
+
+
+def executable(path, mode=0o755):
+    put(path, 3)
+    os.chmod(path, mode)
+    return path
+
+
+def test_linux_only_what_may_run(dirscry, tmp_path):
+    linux_only(dirscry)
+    a, b, c = tmp_path / "a", tmp_path / "b", tmp_path / "c"
+    put(a / "tool", 3)                         # not executable: the shell skips it
+    executable(b / "tool")
+    (c / "tool").mkdir(parents=True)           # a directory never runs
+    os.chmod(c / "tool", 0o755)
+    executable(c / "real")
+    os.symlink(c / "real", c / "tool-link")
+    os.symlink(b / "tool", a / "tool-link")
+    os.symlink(a / "tool", b / "tool-link")    # a link to a file that may not run
+    path = [a, b, c]
+    assert listed(dirscry.run(["tool"], path=path)) == [str(a / "tool"), str(b / "tool")]
+    r = dirscry.run(["tool", "tool-link", "-x"], path=path)
+    assert r.code == 0
+    assert listed(r) == [str(a / "tool-link"), str(b / "tool"), str(c / "tool-link")]
+    assert dirscry.run(["nothing", "-x"], path=path).lines == ["No files found."]
+
+
+def test_linux_the_effective_users_permission_decides(dirscry, shared_tmp):
+    linux_only(dirscry)
+    d = shared_tmp / "bin"
+    executable(d / "owner-only", 0o700)        # root's: nobody may not run it
+    executable(d / "for-all", 0o755)
+    os.chmod(d, 0o755)
+    r = run_as_nobody(dirscry, ["*", "-x"], path=[d], cwd=shared_tmp)
+    assert (r.code, listed(r)) == (0, [str(d / "for-all")])
+    # Root may run anything with an execute bit.
+    assert listed(dirscry.run(["*", "-x"], path=[d])) == [str(d / "for-all"), str(d / "owner-only")]
+
+
+def test_linux_empty_piece_is_the_current_directory(dirscry, tmp_path):
+    linux_only(dirscry)
+    a, here = tmp_path / "a", tmp_path / "here"
+    executable(a / "tool")
+    executable(here / "tool")
+    for value in (f"{a}::{a}/x", f"{a}:", f":{a}"):
+        r = dirscry.run(["tool", "-x"], path=value, cwd=here)
+        expected = [str(here / "tool"), str(a / "tool")] if value.startswith(":") else \
+            [str(a / "tool"), str(here / "tool")]
+        assert listed(r) == expected, value
+        # Without -x an empty piece is no directory.
+        assert listed(dirscry.run(["tool"], path=value, cwd=here)) == [str(a / "tool")], value
+
+
+def test_windows_pathext_names_and_order(dirscry, tmp_path):
+    windows_only(dirscry)
+    a, b = tmp_path / "a", tmp_path / "b"
+    for f in (a / "tool", a / "tool.exe", a / "tool.txt", b / "tool.BAT", b / "tool.cmd",
+              b / "tool.com", b / "other.exe"):
+        put(f, 2)
+    A, B = (lambda n: dirscry.path(a / n)), (lambda n: dirscry.path(b / n))
+    cases = [
+        # The default PATHEXT: .COM;.EXE;.BAT;.CMD;...; per directory in that order.
+        ({}, ["tool"], [A("tool.exe"), B("tool.com"), B("tool.BAT"), B("tool.cmd")]),
+        ({"PATHEXT": ".CMD;.BAT"}, ["tool"], [B("tool.cmd"), B("tool.BAT")]),
+        ({"PATHEXT": ".txt"}, ["tool"], [A("tool.txt")]),
+        # A name with such an extension is taken as it is.
+        ({}, ["tool.cmd"], [B("tool.cmd")]),
+        ({}, ["TOOL.EXE", "t*.exe"], [A("tool.exe")]),
+        # Masks too: without an extension of the list they are tried with each.
+        ({"PATHEXT": ".EXE"}, ["*"], [A("tool.exe"), B("other.exe")]),
+    ]
+    for env, args, expected in cases:
+        r = dirscry.run([*args, "-x"], path=[a, b], cwd=tmp_path, env=env)
+        assert listed(r) == expected, (env, args)
+
+
+def test_windows_current_directory_first(dirscry, tmp_path):
+    windows_only(dirscry)
+    a, here = tmp_path / "a", tmp_path / "here"
+    put(a / "tool.exe", 2)
+    put(here / "tool.exe", 2)
+    r = dirscry.run(["tool", "-x"], path=[a], cwd=here)
+    assert listed(r) == [dirscry.path(here / "tool.exe"), dirscry.path(a / "tool.exe")]
+    r = dirscry.run(["tool", "-x"], path=[a], cwd=here,
+                    env={"NoDefaultCurrentDirectoryInExePath": "1"})
+    assert listed(r) == [dirscry.path(a / "tool.exe")]
+    # Without -x the current directory is searched only with -c.
+    assert listed(dirscry.run(["tool.exe"], path=[a], cwd=here)) == [dirscry.path(a / "tool.exe")]
+
+
+def test_limits_count_only_what_may_run(dirscry, tmp_path):
+    a, b = tmp_path / "a", tmp_path / "b"
+    if dirscry.is_windows:
+        put(a / "t1.txt", 1)
+        put(b / "t2.exe", 1)
+        put(b / "t3.exe", 1)
+        names = ["t2.exe"]
+    else:
+        put(a / "t1", 1)
+        executable(b / "t2")
+        executable(b / "t3")
+        names = ["t2"]
+    r = dirscry.run(["t*", "-x", "-lm=1"], path=[a, b], cwd=tmp_path)
+    assert [p.rsplit(dirscry.dirsep, 1)[-1] for p in listed(r)] == names
