@@ -129,12 +129,13 @@ void WritePathCheck(const std::vector<TPathPieceCheck>& checks, const TAppParams
 }
 
 void TApp::CheckPathDirs() {
-  const std::string path = platform::GetEnvVar("PATH");
+  const std::string& name = AppParams.DirsVarName;  // PATH unless --var names another
+  const std::string path = platform::GetEnvVar(name);
   const std::vector<TPathPieceCheck> checks = CheckPathPieces(path, AppParams.CaseSensitive);
   SetExitCode(!checks.empty() && AllPiecesOk(checks) ? 0 : 2);
   if (AppParams.Quiet) return;
   if (checks.empty())
-    Output().WriteLn(platform::IsEnvVarSet("PATH") ? "PATH is empty." : "PATH is not set.");
+    Output().WriteLn(name + (platform::IsEnvVarSet(name) ? " is empty." : " is not set."));
   else
     WritePathCheck(checks, AppParams);
 }

@@ -111,3 +111,9 @@ def test_shadowed_entries_are_dark_grey_on_a_terminal(dirscry, tmp_path):
     colours = [{colour for colour, _ in runs} for runs in line_runs(r.out)]
     # The one that runs keeps its type colour; an unreadable size wins over grey.
     assert colours[:5] == [{GREEN}, {GREY}, {GREY}, {ERROR}, {ERROR}]
+
+
+def test_quiet_tells_whether_any_name_conflicts(dirscry, shadows):
+    for names, code in ((["only"], 2), (["tool"], 0)):
+        r = dirscry.run([*names, "--conflicts", "-q"], path=[shadows / "a", shadows / "b"])
+        assert (r.code, r.out) == (code, b""), names

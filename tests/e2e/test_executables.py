@@ -126,3 +126,12 @@ def test_limits_count_only_what_may_run(dirscry, tmp_path):
         names = ["t2"]
     r = dirscry.run(["t*", "-x", "-lm=1"], path=[a, b], cwd=tmp_path)
     assert [p.rsplit(dirscry.dirsep, 1)[-1] for p in listed(r)] == names
+
+
+def test_quiet_answers_for_what_may_run(dirscry, tmp_path):
+    a = tmp_path / "a"
+    put(a / ("tool.txt" if dirscry.is_windows else "tool"), 1)
+    mask = "tool*" if dirscry.is_windows else "tool"
+    assert dirscry.run([mask, "-q"], path=[a], cwd=tmp_path).code == 0
+    r = dirscry.run([mask, "-q", "-x"], path=[a], cwd=tmp_path)
+    assert (r.code, r.out) == (2, b"")

@@ -70,6 +70,19 @@ def test_unset_and_empty_path(dirscry, tmp_path):
         assert check(dirscry, "", cwd=tmp_path) == (2, ["PATH is empty."])
 
 
+def test_another_variable_and_quiet(dirscry, tmp_path):
+    (tmp_path / "a").mkdir()
+    env = {"TOOLS": dirscry.path(tmp_path / "a") + dirscry.sep + dirscry.path(tmp_path / "gone")}
+    r = dirscry.run(["--path-check", "--var=TOOLS"], path=[tmp_path / "a"], cwd=tmp_path, env=env)
+    assert (r.code, r.lines) == (2, [f"{dirscry.path(tmp_path / 'a')} | ok",
+                                     f"{dirscry.path(tmp_path / 'gone')} | missing"])
+    r = dirscry.run(["--path-check", "--var=NOTHING_HERE"], path=[tmp_path], cwd=tmp_path)
+    assert (r.code, r.lines) == (2, ["NOTHING_HERE is not set."])
+    for path, code in (([tmp_path / "a"], 0), ([tmp_path / "gone"], 2)):
+        r = dirscry.run(["--path-check", "-q"], path=path, cwd=tmp_path)
+        assert (r.code, r.out) == (code, b"")
+
+
 def test_windows_quoted_piece(dirscry, tmp_path):
     if not dirscry.is_windows:
         pytest.skip("Linux keeps quotes as part of a name")
