@@ -36,6 +36,7 @@ struct TFileRecordRequest {
   TDisplayParams Columns;
   bool Version = false;
   bool EscapeNames = false;
+  bool Conflicts = false;  // --conflicts: the JSON line says whether the file is shadowed
 };
 
 // The record of one file. Never raises for a file that cannot be read: its

@@ -95,6 +95,7 @@ std::string JsonFileLine(const TFileExtInfo& Info, const TFileRecord& Record,
     w.String(FileAttrsToStr(Info.Attrs, "-", true));
   else
     w.Null();
+  if (Request.Conflicts) w.Key("shadowed").Bool(Info.Shadowed);
 
   const TFileDigests& d = Record.Digests;
   if (c.CalcCrc32) {

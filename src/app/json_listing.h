@@ -16,7 +16,8 @@
 void WriteJsonPath(TJsonWriter& writer, std::string_view path);
 
 // "file": path, size, created, written, accessed, attributes (null where
-// unknown); crc32, md5, sha1, sha256 as lower-case hexadecimal (null where
+// unknown); with --conflicts shadowed (true for every entry of a name but the
+// one that runs); crc32, md5, sha1, sha256 as lower-case hexadecimal (null where
 // not computed) for those Request asks for; version (null when the file has
 // none) when it asks for it; errors, each {"context", "message"} in plain
 // text.

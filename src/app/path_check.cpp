@@ -3,14 +3,18 @@
 #include <optional>
 
 #include "app/app.h"
+#include "app/json_listing.h"
 #include "app/path_list.h"
+#include "app/result_output.h"
 #include "console/console.h"
 #include "console/output.h"
 #include "framework/exit_code.h"
 #include "platform/dir_check.h"
 #include "platform/filesystem.h"
 #include "platform/process.h"
+#include "support/json_writer.h"
 #include "support/strings.h"
+#include "text/terminal_safe.h"
 
 namespace {
 
@@ -113,9 +117,45 @@ bool AllPiecesOk(const std::vector<TPathPieceCheck>& checks) {
   return true;
 }
 
+const char* LevelName(TPathIssueLevel level) {
+  switch (level) {
+    case pilOk:
+      return "ok";
+    case pilWarning:
+      return "warning";
+    case pilError:
+    default:
+      return "error";
+  }
+}
+
+std::string JsonPathPieceLine(std::int32_t Index, const TPathPieceCheck& Check) {
+  TJsonWriter w;
+  w.BeginObject().Key("index").Int(Index).Key("piece");
+  WriteJsonPath(w, Check.Piece);
+  bool ok = true;
+  for (const TPathIssue& issue : Check.Issues) ok = ok && issue.Level == pilOk;
+  w.Key("ok").Bool(ok).Key("states").BeginArray();
+  for (const TPathIssue& issue : Check.Issues) {
+    w.BeginObject().Key("state").String(issue.Code).Key("level").String(LevelName(issue.Level));
+    w.Key("message").String(issue.Text).EndObject();
+  }
+  w.EndArray().EndObject();
+  return "{\"type\":\"path_piece\",\"data\":" + w.Text() + "}\n";
+}
+
 void WritePathCheck(const std::vector<TPathPieceCheck>& checks, const TAppParams& p) {
+  const bool escape = OutsideTextNeedsEscaping();
   for (std::size_t i = 0; i < checks.size(); ++i) {
-    std::string line = checks[i].Piece;
+    if (p.ListingFormat == lfJson) {
+      DataOutput().WriteBytes(JsonPathPieceLine(static_cast<std::int32_t>(i) + 1, checks[i]));
+      continue;
+    }
+    if (p.ListingFormat == lfPrint0) {
+      WriteNulTerminated(checks[i].Piece);
+      continue;
+    }
+    std::string line = escape ? TerminalSafeText(checks[i].Piece) : checks[i].Piece;
     if (p.ShowFileNumbers)
       line = PadLeft(FormatThousands(static_cast<std::int64_t>(i) + 1), 2, ' ') + ".  " + line;
     Output().Write(line + p.ListSeparator);

@@ -10,7 +10,10 @@ enum TPathIssueLevel : int { pilOk, pilWarning, pilError };
 
 struct TPathIssue {
   TPathIssueLevel Level = pilOk;
-  std::string Code;  // a short stable name: "ok", "empty", "relative", "missing", ...
+  // A short stable name: "ok", "empty", "relative", "duplicate", "missing",
+  // "not-a-directory", "unreachable", "not-readable", "not-searchable",
+  // "writable-by-others".
+  std::string Code;
   std::string Text;  // for people: "same directory as piece 2", "not readable: Permission denied"
 };
 
@@ -32,5 +35,7 @@ bool AllPiecesOk(const std::vector<TPathPieceCheck>& checks);
 
 // One line per piece: the number with -n (as -ld numbers), the piece, the
 // list separator and the issues, coloured on a terminal (ok green, warnings
-// yellow, errors red).
+// yellow, errors red). With --json one "path_piece" line per piece (index,
+// piece, ok, and states, each with its state code, level and message); with
+// -0 the pieces alone, as -ld writes them.
 void WritePathCheck(const std::vector<TPathPieceCheck>& checks, const TAppParams& p);

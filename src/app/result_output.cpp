@@ -90,6 +90,7 @@ TFileListWriter::TFileListWriter(const TAppParams& Params, TConsoleColors ErrorC
     request_.Version = Params.ShowVersionInfo;
   }
   request_.EscapeNames = escapeNames_;
+  request_.Conflicts = Params.ShowConflicts;
   parser_.CaseSensitive = Params.HighlightStrCaseSensitive;
   parser_.AddHighlightedText(Params.HighlightStr, Params.HighlightStrColors);
   parser_.AddHighlightedText(Params.HighlightStr2, Params.HighlightStr2Colors);

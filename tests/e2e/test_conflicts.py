@@ -5,6 +5,7 @@ terminal, limits counting names, sorting ordering the names."""
 
 from __future__ import annotations
 
+import json
 import os
 
 import pytest
@@ -117,3 +118,18 @@ def test_quiet_tells_whether_any_name_conflicts(dirscry, shadows):
     for names, code in ((["only"], 2), (["tool"], 0)):
         r = dirscry.run([*names, "--conflicts", "-q"], path=[shadows / "a", shadows / "b"])
         assert (r.code, r.out) == (code, b""), names
+
+
+def test_json_says_which_entries_are_shadowed(dirscry, shadows):
+    path = [shadows / d for d in ("a", "b", "c")]
+    r = dirscry.run(["tool", "--conflicts", "--json"], path=path)
+    records = [json.loads(line) for line in r.out.decode().splitlines()]
+    files = [rec["data"] for rec in records if rec["type"] == "file"]
+    assert [(f["path"]["text"], f["shadowed"]) for f in files] == [
+        (dirscry.path(shadows / "a" / "tool"), False),
+        (dirscry.path(shadows / "b" / "tool"), True),
+        (dirscry.path(shadows / "c" / "tool"), True),
+    ]
+    # Without --conflicts there is no such field.
+    plain = dirscry.run(["tool", "--json"], path=path)
+    assert all("shadowed" not in json.loads(l)["data"] for l in plain.out.decode().splitlines())

@@ -3,6 +3,7 @@ terminal, exit code 0 only when every piece is ok."""
 
 from __future__ import annotations
 
+import json
 import os
 
 import pytest
@@ -139,3 +140,25 @@ def test_states_are_coloured_on_a_terminal(dirscry, tmp_path):
     assert coloured == [[(GREEN, "ok")],
                         [(YELLOW, "relative (depends on the current directory)"), (RED, "missing")],
                         [(RED, "missing")]]
+
+
+def test_json_gives_one_record_per_piece(dirscry, tmp_path):
+    (tmp_path / "a").mkdir()
+    a = dirscry.path(tmp_path / "a")
+    r = dirscry.run(["--path-check", "--json"], path=[tmp_path / "a", "rel", tmp_path / "a"],
+                    cwd=tmp_path)
+    assert r.code == 2
+    records = [json.loads(line) for line in r.out.decode().splitlines()]
+    assert records == [
+        {"type": "path_piece", "data": {"index": 1, "piece": {"text": a}, "ok": True, "states": [
+            {"state": "ok", "level": "ok", "message": "ok"}]}},
+        {"type": "path_piece", "data": {"index": 2, "piece": {"text": "rel"}, "ok": False, "states": [
+            {"state": "relative", "level": "warning",
+             "message": "relative (depends on the current directory)"},
+            {"state": "missing", "level": "error", "message": "missing"}]}},
+        {"type": "path_piece", "data": {"index": 3, "piece": {"text": a}, "ok": False, "states": [
+            {"state": "duplicate", "level": "warning", "message": "same directory as piece 1"}]}},
+    ]
+    # -0: the pieces alone, as -ld writes them.
+    r = dirscry.run(["--path-check", "-0"], path=[tmp_path / "a", "rel"], cwd=tmp_path)
+    assert (r.code, r.out) == (2, a.encode() + b"\0rel\0")

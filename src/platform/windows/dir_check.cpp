@@ -5,31 +5,15 @@
 #include <windows.h>
 
 #include "platform/usable_name.h"
+#include "platform/windows/system_error.h"
 #include "platform/windows/wide_string.h"
 
 namespace platform {
 
-namespace {
-
-std::string ErrorText(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string out = n ? win::FromWide(std::wstring_view(text, n)) : std::string();
-  if (text) LocalFree(text);
-  while (!out.empty() && (out.back() == '\r' || out.back() == '\n' || out.back() == ' ' ||
-                          out.back() == '.'))
-    out.pop_back();
-  return out.empty() ? "error " + std::to_string(error) : out;
-}
-
-}  // namespace
-
 DirectoryCheck CheckDirectory(const std::string& dir) {
   DirectoryCheck check;
   if (!UsableName(dir)) {
-    check.Reason = ErrorText(ERROR_PATH_NOT_FOUND);
+    check.Reason = win::SystemErrorText(ERROR_PATH_NOT_FOUND);
     return check;
   }
   const std::wstring wide = win::ToWide(dir);
@@ -40,7 +24,7 @@ DirectoryCheck CheckDirectory(const std::string& dir) {
                          error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH
                      ? DirectoryCheck::kMissing
                      : DirectoryCheck::kUnreachable;
-    check.Reason = ErrorText(error);
+    check.Reason = win::SystemErrorText(error);
     return check;
   }
   if ((attrs & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -59,7 +43,7 @@ DirectoryCheck CheckDirectory(const std::string& dir) {
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND) {  // an empty listing is still a listing
       check.Readable = false;
-      check.ReadReason = ErrorText(error);
+      check.ReadReason = win::SystemErrorText(error);
     }
   } else {
     FindClose(find);
