@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Whole-process start-up: dirscry's quick answers against the floor of loading
-# its libraries, /bin/true and a small script (which -a sh). Prints hyperfine's
-# report, then a table of medians.
-# Usage: bench/startup.sh [path/to/dirscry [path/to/startup_floor]]   (needs hyperfine)
+# Whole-process start-up: dirscry's quick answers and a one-name search of
+# this machine's PATH against a C++ program that only prints (startup_floor),
+# /bin/true and which -a. Prints hyperfine's report, then a table of medians.
+# Usage: bench/startup.sh [path/to/dirscry [path/to/startup_floor]]
+# Installs hyperfine when it is missing (as root, through apt).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../scripts/lib.sh"
+ensure_packages hyperfine
 bin=$(realpath "${1:-$here/../build/native/dirscry}")
 floor=$(realpath "${2:-$(dirname "$bin")/bench/startup_floor}")
 work=$(mktemp -d)
@@ -16,12 +19,15 @@ hyperfine -N -i --warmup 50 --min-runs 300 --style basic --export-json "$work/ti
   -n "dirscry -of=bad x (error)" "$bin -of=bad x" \
   -n "startup floor" "$floor" \
   -n "/bin/true" "/bin/true" \
-  -n "which -a sh" "which -a sh"
+  -n "dirscry python3" "$bin python3" \
+  -n "which -a python3" "which -a python3"
 python3 - "$work/times.json" <<'PY'
 import json, sys
-results = json.load(open(sys.argv[1]))["results"]
-floor = next(r["median"] for r in results if r["command"] == "startup floor")
+results = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
+floor = results["startup floor"]
 print("\n| command | median | vs. floor |\n|---|---|---|")
-for r in results:
-    print(f"| `{r['command']}` | {r['median'] * 1000:.2f} ms | {r['median'] / floor:.2f}x |")
+for name, median in results.items():
+    print(f"| `{name}` | {median * 1000:.2f} ms | {median / floor:.2f}x |")
+print(f"\n`dirscry python3` / `which -a python3`: "
+      f"{results['dirscry python3'] / results['which -a python3']:.2f}x")
 PY
