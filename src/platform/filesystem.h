@@ -17,10 +17,12 @@
 // (DirectoryListing, FileStatusReader) is used by one thread at a time.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/date_time.h"
+#include "platform/file_identity.h"
 
 namespace platform {
 
@@ -65,6 +67,11 @@ struct DirEntry {
   // ResolveEntryKind settles it with one statx, so entries that no mask
   // matches cost no metadata call.
   bool KindPending = false;
+  // Set by DirectoryListing::Identify: Identity is what the entry leads to
+  // (nothing when that cannot be read). While Identified is false, nobody
+  // has asked.
+  bool Identified = false;
+  std::optional<FileIdentity> Identity;
 };
 
 // Lists every entry of one directory, hidden and system ones included, in
@@ -84,6 +91,14 @@ class DirectoryListing {
   bool IsOpen() const;
   // Fills entry with the next entry; false when there is none left.
   bool Next(DirEntry& entry);
+  // For an entry this listing delivered that is, or may be, a directory:
+  // settles its kind (as ResolveEntryKind) and reads the identity of what it
+  // leads to, following links. Linux asks relative to the open directory, one
+  // statx for the entry, so the path is not walked again. Windows has no
+  // handle of the directory here and leaves the entry as it is (Identified
+  // false): callers then ask GetFileIdentity by name. Other entries are left
+  // alone.
+  void Identify(DirEntry& entry);
 
  private:
   struct State;

@@ -345,6 +345,46 @@ TEST(FileSystem, LinuxSymbolicLinks) {
   EXPECT_GT(linkTimes.LastWrite - targetTimes.LastWrite, 365.0);
 }
 
+// Identify settles a listed entry's kind and reads the identity of what it
+// leads to, as GetFileIdentity does by name; files are left alone.
+TEST(FileSystem, LinuxListingIdentifiesItsDirectories) {
+  TempTree tree;
+  const std::string dir = tree.Dir("top/dir");
+  tree.File("top/file");
+  ASSERT_EQ(symlink(dir.c_str(), tree.Path("top/to-dir").c_str()), 0);
+  ASSERT_EQ(symlink(tree.Path("top/file").c_str(), tree.Path("top/to-file").c_str()), 0);
+  ASSERT_EQ(symlink(tree.Path("nothing").c_str(), tree.Path("top/dangling").c_str()), 0);
+
+  platform::DirectoryListing listing(tree.Path("top") + "/*");
+  ASSERT_TRUE(listing.IsOpen());
+  std::map<std::string, platform::DirEntry> entries;
+  platform::DirEntry entry;
+  while (listing.Next(entry)) {
+    listing.Identify(entry);
+    entries[entry.Name] = entry;
+  }
+  const auto dirId = platform::GetFileIdentity(dir);
+  ASSERT_TRUE(dirId.has_value());
+  const struct {
+    const char* name;
+    bool identified, isDir;
+    std::optional<platform::FileIdentity> id;
+  } cases[] = {
+      {"dir", true, true, dirId},
+      {"to-dir", true, true, dirId},
+      {"to-file", true, false, platform::GetFileIdentity(tree.Path("top/file"))},
+      {"dangling", true, false, std::nullopt},
+      {"file", false, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const platform::DirEntry& e = entries.at(c.name);
+    EXPECT_EQ(e.Identified, c.identified) << c.name;
+    EXPECT_FALSE(e.KindPending) << c.name;
+    EXPECT_EQ((e.Attrs & platform::kFileAttrDirectory) != 0, c.isDir) << c.name;
+    EXPECT_EQ(e.Identity, c.id) << c.name;
+  }
+}
+
 // Execute permission: the effective user's access check for MayExecute
 // (root too needs a bit), any of the three bits for the status; a link
 // answers for its target.

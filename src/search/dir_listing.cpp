@@ -38,13 +38,16 @@ struct CachedDir {
 // in its hash order, and other Windows file systems in their own, so the
 // listing sorts them on both targets: results and the ties of later sorts are
 // then the same on every machine.
-CachedDir ReadInNameOrder(const std::string& pattern) {
+// With identify, every entry that is or may be a directory also learns its
+// identity while the directory is open (DirectoryListing::Identify).
+CachedDir ReadInNameOrder(const std::string& pattern, bool identify) {
   CachedDir dir;
   platform::DirectoryListing listing(pattern);
   dir.Open = listing.IsOpen();
   std::vector<std::pair<std::string, platform::DirEntry>> keyed;
   platform::DirEntry entry;
   while (listing.Next(entry)) {
+    if (identify) listing.Identify(entry);
     std::string key = Utf8ToUpper(entry.Name);
     keyed.emplace_back(std::move(key), std::move(entry));
   }
@@ -61,6 +64,9 @@ CachedDir ReadInNameOrder(const std::string& pattern) {
 
 struct TListingCache::Impl {
   bool KeepDirs = false;
+  // Whether listings read from now on identify their directories (a walk
+  // needs that for its loop check).
+  bool IdentifyDirs = false;
   std::unordered_map<std::string, CachedDir> Dirs;
   std::unordered_map<std::string, std::optional<platform::FileIdentity>> Identities;
   std::map<std::pair<std::string, bool>, std::unique_ptr<TMask>> Masks;
@@ -93,10 +99,11 @@ struct TListingCache::Impl {
     CachedDir* dir = &scratch;
     if (KeepDirs) {
       auto it = Dirs.find(pattern);
-      if (it == Dirs.end()) it = Dirs.emplace(pattern, ReadInNameOrder(pattern)).first;
+      if (it == Dirs.end())
+        it = Dirs.emplace(pattern, ReadInNameOrder(pattern, IdentifyDirs)).first;
       dir = &it->second;
     } else {
-      scratch = ReadInNameOrder(pattern);
+      scratch = ReadInNameOrder(pattern, IdentifyDirs);
     }
     if (!dir->Open) return false;
     for (platform::DirEntry& entry : dir->Entries)
@@ -187,14 +194,37 @@ void MatchingFiles(TListingCache::Impl& cache, const std::string& mask, const st
   });
 }
 
+// The files of one directory that match a mask, gathered by the same pass
+// over its listing that finds its subdirectories.
+struct FilesToMatch {
+  const std::string& Mask;
+  bool AcceptLinks;
+  std::vector<std::string>& Out;
+};
+
+// What a listing told of a subdirectory's identity.
+struct KnownIdentity {
+  bool Identified = false;
+  std::optional<platform::FileIdentity> Id;
+};
+
 void Subdirs(TListingCache::Impl& cache, const std::string& pattern,
-             std::vector<std::string>& out, bool acceptLinks, const TEntryProgressFunc& onEntry) {
+             std::vector<std::string>& out, bool acceptLinks, const TEntryProgressFunc& onEntry,
+             const FilesToMatch* files = nullptr, std::vector<KnownIdentity>* ids = nullptr) {
   const std::string prefix =
       pattern.substr(0, pattern.size() >= 2 ? pattern.size() - 2 : 0) + Separator();
   std::int32_t counter = 0;
+  const TMask* parsed = nullptr;
   auto examine = [&](platform::DirEntry& entry) {
+    const bool named = files != nullptr &&
+                       (parsed != nullptr ? parsed
+                                          : (parsed = &cache.MaskFor(files->Mask, MasksCaseSensitive)))
+                           ->Matches(entry.Name);
     platform::ResolveEntryKind(pattern, entry);
-    if (IsDirEntry(entry, acceptLinks)) out.push_back(prefix + entry.Name);
+    if (named && IsFileEntry(entry, files->AcceptLinks)) files->Out.push_back(prefix + entry.Name);
+    if (!IsDirEntry(entry, acceptLinks)) return;
+    out.push_back(prefix + entry.Name);
+    if (ids != nullptr) ids->push_back(KnownIdentity{entry.Identified, entry.Identity});
   };
   cache.ForEachEntry(pattern, [&](platform::DirEntry& entry) {
     if (counter == 0) {
@@ -211,13 +241,16 @@ void Subdirs(TListingCache::Impl& cache, const std::string& pattern,
 }
 
 // The level-by-level walk below start (long form, no trailing separator) down
-// to depth levels: onFound(path) for every subdirectory taken, level by level,
-// each directory's subdirectories in listing order, paths in long form. A
-// subdirectory that leads back to a directory on the way down (a link loop)
-// is never taken. False when onFound stopped the walk.
-template <typename OnFound>
+// to depth levels. list(dir, out, ids) lists the subdirectories of one
+// directory into out, with what the listing knows of their identities
+// (Subdirs); onFound(path) is called for every subdirectory taken,
+// level by level, each directory's subdirectories in listing order, paths in
+// long form; onLastLevel(path) for every directory of the deepest level, which
+// is never listed. A subdirectory that leads back to a directory on the way
+// down (a link loop) is never taken. False when onFound stopped the walk.
+template <typename ListFn, typename OnFound, typename OnLastLevel>
 bool WalkSubdirs(TListingCache::Impl& cache, const std::string& start, std::int32_t depth,
-                 bool acceptDirLinks, const TEntryProgressFunc& onEntry, OnFound&& onFound) {
+                 ListFn&& list, OnFound&& onFound, OnLastLevel&& onLastLevel) {
   if (depth <= 0) return true;
   // Every directory taken on the way down, with the one it was found in.
   struct WalkedDir {
@@ -231,6 +264,14 @@ bool WalkSubdirs(TListingCache::Impl& cache, const std::string& start, std::int3
   };
   std::vector<LevelDir> current, next;
   std::vector<std::string> scratchDirs;
+  std::vector<KnownIdentity> scratchIds;
+  // Listings read during the walk learn the identities of their directories.
+  struct Identifying {
+    TListingCache::Impl& Cache;
+    bool Saved = Cache.IdentifyDirs;
+    ~Identifying() { Cache.IdentifyDirs = Saved; }
+  } identifying{cache};
+  cache.IdentifyDirs = true;
   auto onTheWayDown = [&walked](const platform::FileIdentity& id, std::size_t from) {
     for (std::size_t i = from;; i = walked[i].Parent) {
       if (walked[i].Id == id) return true;
@@ -240,9 +281,11 @@ bool WalkSubdirs(TListingCache::Impl& cache, const std::string& start, std::int3
   // Lists the subdirectories of walked[parent], called dir, into level.
   auto takeSubdirs = [&](const std::string& dir, std::size_t parent, std::vector<LevelDir>& level) {
     scratchDirs.clear();
-    Subdirs(cache, AllEntriesPattern(dir), scratchDirs, acceptDirLinks, onEntry);
-    for (std::string& s : scratchDirs) {
-      const auto id = cache.IdentityOf(s);
+    scratchIds.clear();
+    list(dir, scratchDirs, scratchIds);
+    for (std::size_t i = 0; i < scratchDirs.size(); ++i) {
+      std::string& s = scratchDirs[i];
+      const auto id = scratchIds[i].Identified ? scratchIds[i].Id : cache.IdentityOf(s);
       if (id && onTheWayDown(*id, parent)) continue;
       if (!onFound(s)) return false;
       walked.push_back(WalkedDir{id, parent});
@@ -259,6 +302,7 @@ bool WalkSubdirs(TListingCache::Impl& cache, const std::string& start, std::int3
     current = std::move(next);
     next.clear();
   }
+  for (const LevelDir& c : current) onLastLevel(c.Path);
   return true;
 }
 
@@ -279,20 +323,63 @@ void Collect(TListingCache::Impl& cache, const std::string& mask, const std::str
 
   const std::string start = WalkStart(startDir);
   dirs.Add(start);
-  const bool walkedAll = WalkSubdirs(cache, start, depth, acceptDirLinks, onEntry,
-                                     [&](const std::string& s) {
-                                       const std::string plain = FromLongPath(s);
-                                       dirs.Add(plain);
-                                       return !onDirFound || onDirFound(dirs.Count(), plain);
-                                     });
+  auto found = [&](const std::string& s) {
+    const std::string plain = FromLongPath(s);
+    dirs.Add(plain);
+    return !onDirFound || onDirFound(dirs.Count(), plain);
+  };
+
+  // A tree is listed once: the pass that finds a directory's subdirectories
+  // also keeps its matching files, under the name the directory list holds.
+  // A progress callback may cut a listing short, and the files of a cut
+  // listing would be missing: then every directory is listed again for its
+  // files, as the walk alone leaves them.
+  const bool matchWhileWalking = depth > 0 && !onEntry;
+  std::unordered_map<std::string, std::vector<std::string>> matches;
+  std::vector<std::string> dirFiles;
+  auto keepMatches = [&](const std::string& dir) {
+    if (!dirFiles.empty()) matches[dir == start ? dir : FromLongPath(dir)] = std::move(dirFiles);
+    dirFiles.clear();
+  };
+  bool walkedAll = false;
+  if (matchWhileWalking) {
+    walkedAll = WalkSubdirs(
+        cache, start, depth,
+        [&](const std::string& dir, std::vector<std::string>& out,
+            std::vector<KnownIdentity>& ids) {
+          const FilesToMatch files{mask, acceptFileLinks, dirFiles};
+          Subdirs(cache, AllEntriesPattern(dir), out, acceptDirLinks, {}, &files, &ids);
+          keepMatches(dir);
+        },
+        found,
+        [&](const std::string& dir) {
+          MatchingFiles(cache, mask, dir, dirFiles, acceptFileLinks);
+          keepMatches(dir);
+        });
+  } else {
+    walkedAll = WalkSubdirs(
+        cache, start, depth,
+        [&](const std::string& dir, std::vector<std::string>& out,
+            std::vector<KnownIdentity>& ids) {
+          Subdirs(cache, AllEntriesPattern(dir), out, acceptDirLinks, onEntry, nullptr, &ids);
+        },
+        found, [](const std::string&) {});
+  }
   if (!walkedAll) return;
 
   dirs.Sort(false, 0);
   const std::vector<std::string> sorted = dirs.ToArray();
   for (std::size_t i = 0; i < sorted.size(); ++i) {
-    scratchFiles.clear();
-    MatchingFiles(cache, mask, sorted[i], scratchFiles, acceptFileLinks);
-    for (const std::string& f : scratchFiles) {
+    std::vector<std::string>* files = &scratchFiles;
+    if (matchWhileWalking) {
+      auto it = matches.find(sorted[i]);
+      if (it == matches.end()) continue;
+      files = &it->second;
+    } else {
+      scratchFiles.clear();
+      MatchingFiles(cache, mask, sorted[i], scratchFiles, acceptFileLinks);
+    }
+    for (const std::string& f : *files) {
       results.Add(FromLongPath(f));
       if (onFileFound &&
           !onFileFound(dirs.Count(), results.Count(), static_cast<std::int32_t>(i + 1),
@@ -321,8 +408,13 @@ bool AnyFileMatches(TListingCache& Cache, const std::vector<std::string>& Masks,
   const std::string start = WalkStart(StartDir);
   if (anyIn(start)) return true;
   // A directory's files are looked at as soon as the walk reaches it.
-  return !WalkSubdirs(cache, start, Depth, AcceptDirLinks, {},
-                      [&](const std::string& dir) { return !anyIn(dir); });
+  return !WalkSubdirs(
+      cache, start, Depth,
+      [&](const std::string& dir, std::vector<std::string>& out,
+          std::vector<KnownIdentity>& ids) {
+        Subdirs(cache, AllEntriesPattern(dir), out, AcceptDirLinks, {}, nullptr, &ids);
+      },
+      [&](const std::string& dir) { return !anyIn(dir); }, [](const std::string&) {});
 }
 
 void ListMatchingFiles(const std::string& Mask, const std::string& Dir, TVXStrList& List,

@@ -68,16 +68,22 @@ TEST(DirListing, LongPathForms) {
 TEST(DirListing, EntryKinds) {
   using platform::DirEntry;
   const std::int32_t dir = platform::kFileAttrDirectory, link = platform::kFileAttrReparsePoint;
+  auto entry = [](const char* name, std::int32_t attrs) {
+    DirEntry e;
+    e.Name = name;
+    e.Attrs = attrs;
+    return e;
+  };
   const struct {
     DirEntry entry;
     bool fileNoLinks, fileLinks, dirNoLinks, dirLinks;
   } cases[] = {
-      {{"a.exe", 0x20, false}, true, true, false, false},
-      {{"sub", dir, false}, false, false, true, true},
-      {{".", dir, false}, false, false, false, false},
-      {{"..", dir, false}, false, false, false, false},
-      {{"ln", link, false}, false, true, false, false},
-      {{"dl", dir | link, false}, false, false, false, true},
+      {entry("a.exe", 0x20), true, true, false, false},
+      {entry("sub", dir), false, false, true, true},
+      {entry(".", dir), false, false, false, false},
+      {entry("..", dir), false, false, false, false},
+      {entry("ln", link), false, true, false, false},
+      {entry("dl", dir | link), false, false, false, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsFileEntry(c.entry, false), c.fileNoLinks) << c.entry.Name;

@@ -25,11 +25,6 @@ std::vector<std::string> UsedMasks(const TFSItem& item) {
   return masks;
 }
 
-// With one mask and no subdirectories every directory is listed once anyway,
-// and keeping its entries would only cost memory.
-bool KeepsDirs(const TFSItem& item, std::size_t usedMasks) {
-  return usedMasks > 1 || item.RecurseDepth > 0;
-}
 
 }  // namespace
 
@@ -62,7 +57,10 @@ void TVXFileSearcher::Search() {
     const std::string dir = SearchableDir(item);
     if (dir.empty()) continue;
     const std::vector<std::string> masks = UsedMasks(item);
-    cache.SetKeepDirs(KeepsDirs(item, masks.size()));
+    // With one mask every directory is listed once anyway (a tree's walk
+    // keeps the matching files as it goes), and keeping the entries would
+    // only cost memory.
+    cache.SetKeepDirs(masks.size() > 1);
 
     for (const std::string& mask : masks) {
       if (!mayContinue()) break;
@@ -97,7 +95,9 @@ bool TVXFileSearcher::AnyFileFound() {
     if (dir.empty()) continue;
     const std::vector<std::string> masks = UsedMasks(item);
     if (masks.empty()) continue;
-    cache.SetKeepDirs(KeepsDirs(item, masks.size()));
+    // Each directory is listed for its files and then, by the walk, for its
+    // subdirectories: keep the entries while this input runs.
+    cache.SetKeepDirs(masks.size() > 1 || item.RecurseDepth > 0);
     if (AnyFileMatches(cache, masks, dir, item.RecurseDepth, true, true, Accept)) return true;
     cache.ForgetDirs();
   }

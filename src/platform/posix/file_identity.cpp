@@ -4,8 +4,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
+#include "platform/posix/statx_identity.h"
 #include "platform/usable_name.h"
 
 namespace platform {
@@ -13,13 +13,9 @@ namespace platform {
 std::optional<FileIdentity> GetFileIdentity(const std::string& name) {
   if (!UsableName(name)) return std::nullopt;
   struct statx st {};
-  if (statx(AT_FDCWD, name.c_str(), AT_STATX_SYNC_AS_STAT, STATX_INO, &st) != 0 ||
-      !(st.stx_mask & STATX_INO))
+  if (statx(AT_FDCWD, name.c_str(), AT_STATX_SYNC_AS_STAT, STATX_INO, &st) != 0)
     return std::nullopt;
-  FileIdentity id;
-  id.Volume = makedev(st.stx_dev_major, st.stx_dev_minor);
-  id.Index = st.stx_ino;
-  return id;
+  return posix::IdentityFrom(st);
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/posix/local_time.h"
+#include "platform/posix/statx_identity.h"
 #include "platform/process.h"
 #include "platform/usable_name.h"
 
@@ -127,6 +128,8 @@ bool DirectoryListing::Next(DirEntry& entry) {
   if (d == nullptr) return false;
   entry.Name = d->d_name;
   entry.KindPending = false;
+  entry.Identified = false;
+  entry.Identity.reset();
   switch (d->d_type) {
     case DT_DIR:
       entry.Attrs = kFileAttrDirectory;
@@ -144,6 +147,39 @@ bool DirectoryListing::Next(DirEntry& entry) {
       break;
   }
   return true;
+}
+
+void DirectoryListing::Identify(DirEntry& entry) {
+  if (!state_->dir) return;
+  const bool mayBeDir = (entry.Attrs & kFileAttrDirectory) != 0 || entry.KindPending;
+  if (!mayBeDir || entry.Name == "." || entry.Name == "..") return;
+  const int fd = dirfd(state_->dir);
+  if (entry.KindPending && (entry.Attrs & kFileAttrReparsePoint) == 0) {
+    // No type from the file system: is it a link of its own?
+    struct statx own {};
+    if (statx(fd, entry.Name.c_str(), AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, STATX_TYPE,
+              &own) != 0)
+      return;
+    if (!IsLink(own)) {
+      entry.KindPending = false;
+      entry.Attrs = IsDir(own) ? kFileAttrDirectory : 0;
+      if (!IsDir(own)) return;
+    } else {
+      entry.Attrs = kFileAttrReparsePoint;
+    }
+  }
+  // One look at what the entry leads to: its kind (for a link) and identity.
+  struct statx st {};
+  entry.Identified = true;
+  if (statx(fd, entry.Name.c_str(), AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO, &st) != 0) {
+    entry.KindPending = false;  // a dangling link: no directory
+    return;
+  }
+  if (entry.KindPending) {
+    entry.KindPending = false;
+    if (IsDir(st)) entry.Attrs |= kFileAttrDirectory;
+  }
+  entry.Identity = posix::IdentityFrom(st);
 }
 
 void ResolveEntryKind(const std::string& pattern, DirEntry& entry) {

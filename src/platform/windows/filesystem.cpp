@@ -48,6 +48,8 @@ DirectoryListing::~DirectoryListing() {
   if (state_->find != INVALID_HANDLE_VALUE) FindClose(state_->find);
 }
 
+void DirectoryListing::Identify(DirEntry&) {}
+
 bool DirectoryListing::IsOpen() const { return state_->find != INVALID_HANDLE_VALUE; }
 
 bool DirectoryListing::Next(DirEntry& entry) {
@@ -60,6 +62,8 @@ bool DirectoryListing::Next(DirEntry& entry) {
   entry.Name = win::FromWide(state_->data.cFileName);
   entry.Attrs = static_cast<std::int32_t>(state_->data.dwFileAttributes);
   entry.KindPending = false;
+  entry.Identified = false;
+  entry.Identity.reset();
   return true;
 }
 
