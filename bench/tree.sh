@@ -9,12 +9,18 @@ tree=${2:-/usr}
 run() { hyperfine -N --warmup 3 --min-runs 10 --style basic "$@"; }
 
 echo "tree: $tree, $(find "$tree" -xdev 2>/dev/null | wc -l) entries," \
-     "$(find "$tree" -xdev -type d 2>/dev/null | wc -l) directories"
-peers=(-n "find -name -type f" "find $tree -name *.so -type f")
+     "$(find "$tree" -xdev -type d 2>/dev/null | wc -l) directories;" \
+     "found: dirscry $("$bin" '*.so' --dir="$tree" --depth=64 | wc -l)," \
+     "find $(find "$tree" -name '*.so' -type f | wc -l)," \
+     "find -L $(find -L "$tree" -name '*.so' -type f 2>/dev/null | wc -l)"
+# find -L follows links to directories as dirscry does; plain find does not.
+peers=(-n "find -name -type f" "find $tree -name *.so -type f"
+       -n "find -L -name -type f" "find -L $tree -name *.so -type f")
 if command -v fdfind >/dev/null; then
   peers+=(-n "fd -u -t f -g" "fdfind -u -t f -g *.so $tree")
 fi
-run -n "dirscry --depth=64 -j 1" "$bin *.so --dir=$tree --depth=64 -j 1" \
+# -i: find -L ends with code 1 after warning about the loops it skipped.
+run -i -n "dirscry --depth=64 -j 1" "$bin *.so --dir=$tree --depth=64 -j 1" \
     -n "dirscry --depth=64" "$bin *.so --dir=$tree --depth=64" \
     "${peers[@]}"
 
