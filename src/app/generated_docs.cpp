@@ -82,6 +82,10 @@ TClpManSection ExitStatusSection() {
                "A command-line error (its message, the usage and a hint are printed), an invalid "
                "mask, or nothing was found (\"No files found.\").",
                false},
+              {"130",
+               "The run was interrupted (Ctrl-C) and stopped between files; on Windows the code is "
+               "STATUS_CONTROL_C_EXIT.",
+               false},
           }};
 }
 
