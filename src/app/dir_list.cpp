@@ -36,14 +36,18 @@ TVXStrList GivenDirsInFull(const std::vector<std::string>& givenDirs) {
   return dirs;
 }
 
+bool IsCommandSearch(const TAppParams& p) {
+  return p.CommandsOnly && p.GivenDirs.empty() && platform::SameEnvVarName(p.DirsVarName, "PATH");
+}
+
 void TApp::BuildDirList() {
   const TAppParams& p = AppParams;
   // -x needs the current directory too (an empty piece, Windows' first place).
   const std::string currentDir = platform::GetCurrentDir();
   if (!p.GivenDirs.empty())
     BuildSearchDirs(GivenDirsInFull(p.GivenDirs), p.SearchCurrentDir, currentDir, p.CaseSensitive,
-                    *p.Dirs, p.CommandsOnly);
+                    *p.Dirs, false);
   else
     BuildSearchDirs(platform::GetEnvVar(p.DirsVarName), p.SearchCurrentDir, currentDir,
-                    p.CaseSensitive, *p.Dirs, p.CommandsOnly);
+                    p.CaseSensitive, *p.Dirs, IsCommandSearch(p));
 }

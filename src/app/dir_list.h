@@ -32,6 +32,12 @@ void WritePathDirs(const std::string& pathValue, const TAppParams& p, const std:
 // The same for entries already split (the directories of --dir).
 void WritePathDirs(TVXStrList dirs, const TAppParams& p, const std::string& systemDir);
 
+// Whether the search is the system's command search (-x along PATH itself):
+// only then do its rules apply (the current directory, an empty piece, the
+// command extensions). With --var naming another variable, or --dir, -x
+// only keeps the files that may run.
+bool IsCommandSearch(const TAppParams& p);
+
 // The --dir directories made absolute against the current directory, in the
 // order given, duplicates kept.
 TVXStrList GivenDirsInFull(const std::vector<std::string>& givenDirs);

@@ -1,4 +1,4 @@
-// The output options (--color, --json, -0): read before anything is written,
+// The output options (--color, --json, -0, -q): read before anything is written,
 // since they decide where even the first message goes and how it looks.
 #include "app/app.h"
 #include "app/option_values.h"
@@ -18,7 +18,11 @@ std::string TApp::ApplyOutputOptions() {
   } else {
     p.ListingFormat = json ? lfJson : (print0 ? lfPrint0 : lfText);
   }
-  // Both ask for data alone on standard output, even when they clash.
-  RouteOutput(json || print0 ? TStdOutContent::DataOnly : TStdOutContent::Everything, p.ColorMode);
+  // Both ask for data alone on standard output, even when they clash; quiet
+  // leaves standard output empty, every message going to standard error.
+  const bool quiet = clp.IsOptionSet("q");
+  RouteOutput(quiet ? TStdOutContent::Nothing
+                    : (json || print0 ? TStdOutContent::DataOnly : TStdOutContent::Everything),
+              p.ColorMode);
   return error;
 }

@@ -88,7 +88,6 @@ void TApp::ProcessOptions() {
         p.ShowSummary = true;
   };
 
-  // Read first: quiet leaves out the hints below as well.
   p.Quiet = clp.IsOptionSet("q");
 
   // --- Columns ---
@@ -157,7 +156,7 @@ void TApp::ProcessOptions() {
                           2);
       return;
     }
-    if (p.SortBy == sbNone && !p.Quiet)
+    if (p.SortBy == sbNone)
       DisplayHint(
           "Hint: Option \"-sd\" will not be used. Not specified column to sort in the \"-sb\" "
           "option.");

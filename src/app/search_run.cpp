@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/commands.h"
 #include "app/conflicts.h"
+#include "app/dir_list.h"
 #include "app/file_work.h"
 #include "app/result_output.h"
 #include "console/output.h"
@@ -52,7 +53,8 @@ void TApp::PerformMainAction() {
   std::vector<std::string> extensions;
   if (p.CommandsOnly && platform::CommandsHaveExtensions()) {
     extensions = CommandExtensions(platform::GetEnvVar("PATHEXT"));
-    masks = WithCommandExtensions(masks, extensions);
+    // Trying a name with each extension is the command search's own rule.
+    if (IsCommandSearch(p)) masks = WithCommandExtensions(masks, extensions);
   }
 
   TFileInfoArray files;

@@ -14,6 +14,10 @@ std::string GetEnvVar(std::string_view name);
 // Whether the environment variable exists at all (with an empty value too).
 bool IsEnvVarSet(std::string_view name);
 
+// Whether two environment variable names name one variable: without regard
+// to case on Windows, byte for byte on Linux. May be called from any thread.
+bool SameEnvVarName(std::string_view a, std::string_view b);
+
 // The separator between the entries of PATH (";" on Windows, ":" on Linux).
 char PathListSeparator();
 

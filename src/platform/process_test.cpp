@@ -53,6 +53,25 @@ TEST(Process, ReadsOneEnvironmentVariable) {
   EXPECT_FALSE(platform::IsEnvVarSet(""));
 }
 
+TEST(Process, EnvironmentVariableNamesCompareAsTheSystemComparesThem) {
+#ifdef _WIN32
+  const bool ignoresCase = true;
+#else
+  const bool ignoresCase = false;
+#endif
+  const struct {
+    const char *a, *b;
+    bool same, sameIgnoringCase;
+  } cases[] = {
+      {"PATH", "PATH", true, true},      {"PATH", "Path", false, true},
+      {"PATH", "PATHEXT", false, false}, {"Path", "pAtH", false, true},
+      {"", "", true, true},              {"PATH", "PATH ", false, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::SameEnvVarName(c.a, c.b), ignoresCase ? c.sameIgnoringCase : c.same)
+        << c.a << " " << c.b;
+}
+
 // The command search of each system: Windows looks in the current directory
 // first unless NoDefaultCurrentDirectoryInExePath is set (to anything) and
 // knows commands by extension; Linux shells take an empty piece for the

@@ -64,7 +64,6 @@ ERRORS = [
     (["--var=A=B", "a"], ['Invalid value for "--var" option: A=B', VAR_NAME]),
     (["--dir=", "a"], ['Invalid value for "--dir" option: ', "Expected: the name of a directory"]),
     (["a", "--var"], ["var - Option requires value  (Position: 2)"]),
-    (["-q=1", "a"], ["q - Option does not accept value  (Position: 1)"]),
     (["-n", "-u", "-S"], ["You must provide at least one file name/mask."]),
     (["--"], ["You must provide at least one file name/mask."]),
     # A name is matched against one directory entry: a separator never matches.

@@ -37,7 +37,6 @@ def test_exit_code_alone_answers(dirscry, dirs):
         "not found": (["none.txt", "-q"], 2),
         "every column, digests, summary": (["*", "-q", "-of=f", "--crc", "--sha2", "-u"], 0),
         "not found, with summary": (["none.txt", "-q", "-u"], 2),
-        "a hint that is not an error": (["tool.txt", "-q", "-sd=d"], 0),
         "below the depth": (["leaf.txt", "-q", tree, "--depth=1"], 2),
         "within the depth": (["leaf.txt", "-q", tree, "--depth=2"], 0),
         "variable unset": (["tool.txt", "-q", "--var=DIRSCRY_UNSET"], 2),
@@ -50,16 +49,37 @@ def test_exit_code_alone_answers(dirscry, dirs):
     assert got == {name: (code, b"") for name, (_, code) in cases.items()}
 
 
+def err_lines(r):
+    return r.err.decode("utf-8", errors="replace").replace("\r\n", "\n").splitlines()
+
+
 def test_command_line_errors_still_print_their_message(dirscry, dirs):
+    # On standard error, as every message of a quiet run; the usage and the
+    # hint follow the message there too.
     path = [dirs / "first"]
+    cases = {
+        "bad value": (["-q", "--depth=x", "tool.txt"],
+                      ['Invalid value for "--depth" option: x',
+                       "Expected: a whole number from 0 to 65535"]),
+        "no mask": (["-q"], ["You must provide at least one file name/mask."]),
+        "a value for -q": (["-q=1", "tool.txt"],
+                           ["q - Option does not accept value  (Position: 1)"]),
+        "invalid mask": (["[bad", "-q"], ['EConvertError: The char set in mask "[bad" is not valid!']),
+    }
+    got = {}
+    for name, (args, message) in cases.items():
+        r = dirscry.run(args, path=path)
+        got[name] = (r.code, r.out, err_lines(r)[:len(message)])
+    assert got == {name: (2, b"", message) for name, (_, message) in cases.items()}
     r = dirscry.run(["-q", "--depth=x", "tool.txt"], path=path)
-    assert r.code == 2
-    assert r.lines[:2] == ['Invalid value for "--depth" option: x',
-                           "Expected: a whole number from 0 to 65535"]
-    r = dirscry.run(["-q"], path=path)
-    assert (r.code, r.lines[0]) == (2, "You must provide at least one file name/mask.")
-    r = dirscry.run(["[bad", "-q"], path=path)
-    assert (r.code, r.lines) == (2, ['EConvertError: The char set in mask "[bad" is not valid!'])
+    assert err_lines(r)[-1] == f"Try {dirscry.exe_name} --help for more info."
+
+
+def test_a_hint_goes_to_standard_error(dirscry, dirs):
+    r = dirscry.run(["tool.txt", "-q", "-sd=d"], path=[dirs / "first"])
+    assert (r.code, r.out) == (0, b"")
+    assert err_lines(r) == ['Hint: Option "-sd" will not be used. Not specified column to sort '
+                            'in the "-sb" option.']
 
 
 def test_the_first_file_found_ends_the_search(dirscry, dirs):

@@ -158,3 +158,36 @@ def test_help_describes_the_options_with_an_example_each(dirscry, tmp_path):
         f'E.g.: {exe} make -q && echo "make is on PATH"',
     ]:
         assert example in examples
+
+
+def test_executables_along_another_variable_or_given_dirs(dirscry, tmp_path):
+    # -x keeps only what may run everywhere; the command search's own rules
+    # (the current directory, an empty piece, trying a name with each PATHEXT
+    # extension) belong to PATH alone.
+    root = realdir(tmp_path)
+    a, here = root / "a", root / "here"
+    names = ["tool.exe", "tool.txt"] if dirscry.is_windows else ["tool", "tool.txt"]
+    for d in (a, here):
+        for n in names:
+            put(d / n, 2)
+            os.chmod(d / n, 0o755 if n == names[0] else 0o644)
+    value = dirscry.sep + dirscry.path(a)  # an empty piece, then a
+    env = {"DIRSCRY_DIRS": value}
+    A, H = dirscry.path(a / names[0]), dirscry.path(here / names[0])
+    cases = {
+        "PATH": (["tool", "-x"], (0, [H, A])),
+        "--var=PATH": (["tool", "-x", "--var=PATH" if not dirscry.is_windows else "--var=Path"],
+                       (0, [H, A])),
+        "--var": (["tool*", "-x", "--var=DIRSCRY_DIRS"], (0, [A])),
+        "--dir": (["tool*", "-x", f"--dir={dirscry.path(a)}"], (0, [A])),
+    }
+    if dirscry.is_windows:
+        # Without the command search a name is taken as it is.
+        cases["--var, no extension tried"] = (["tool", "-x", "--var=DIRSCRY_DIRS"], (2, []))
+    else:
+        cases["--var, by name"] = (["tool", "-x", "--var=DIRSCRY_DIRS"], (0, [A]))
+    got = {}
+    for name, (args, _) in cases.items():
+        r = dirscry.run(args, path=value, env=env, cwd=here)
+        got[name] = (r.code, listed(r))
+    assert got == {name: expected for name, (_, expected) in cases.items()}

@@ -38,6 +38,8 @@ std::string GetEnvVar(std::string_view name) {
 
 bool IsEnvVarSet(std::string_view name) { return FindEnvVar(name) != nullptr; }
 
+bool SameEnvVarName(std::string_view a, std::string_view b) { return a == b; }
+
 bool EmptyPathPieceIsCurrentDir() { return true; }
 bool CommandSearchStartsInCurrentDir() { return false; }
 bool CommandsHaveExtensions() { return false; }

@@ -53,6 +53,10 @@ std::string GetEnvVar(std::string_view name) { return FindEnvVar(name).value_or(
 
 bool IsEnvVarSet(std::string_view name) { return FindEnvVar(name).has_value(); }
 
+bool SameEnvVarName(std::string_view a, std::string_view b) {
+  return SameNameIgnoringCase(win::ToWide(a), win::ToWide(b));
+}
+
 bool EmptyPathPieceIsCurrentDir() { return false; }
 
 bool CommandSearchStartsInCurrentDir() {
