@@ -8,6 +8,11 @@
 // still held in a buffer must be written out first ("out of band"). On a
 // terminal it is an ANSI SGR sequence that travels inside the byte stream
 // itself ("in band"), so it is written into the same buffer as the text.
+//
+// Threads: the writes and the console's attribute and code page belong to
+// the one thread that writes the output; the queries of what standard output
+// and standard error are, AnsiAttributeSequence and Utf8ToCodePage may be
+// called from any thread.
 #include <cstddef>
 #include <cstdint>
 #include <string>

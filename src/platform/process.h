@@ -2,6 +2,9 @@
 // The process and its surroundings: environment, current and system
 // directories, the program's own path, opening a web page, and the names of
 // the operating system used in the program's texts.
+//
+// Threads: OpenWebPage runs on the main thread before any other starts; the
+// rest may be called from any thread (the environment is only read).
 #include <string>
 #include <string_view>
 
