@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/pe_version_reader.h"
@@ -42,6 +43,8 @@ void QueryLikeTheProgram(std::span<const std::uint8_t> block) {
       names[i] = kNames[i];
     }
     platform::BlockQueryTexts(block, table, names, pointers);
+    std::vector<std::pair<std::string, std::string>> entries;
+    platform::BlockQueryTable(block, table, entries);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "app/json_listing.h"
 
 #include <cstdio>
+#include <set>
 
 #include "app/date_time_format.h"
 #include "platform/clock.h"
@@ -60,8 +61,12 @@ void WriteVersion(TJsonWriter& w, const TVersionBlock& block) {
   w.Key("language").Int(item.Language).Key("language_name").String(item.LanguageName);
   w.Key("code_page").Int(item.CodePage).Key("code_page_name").String(CodePageName(item.CodePage));
   w.EndObject();
+  // Every string of the table, under the name the resource files it under;
+  // a name stored twice keeps its first text.
   w.Key("strings").BeginObject();
-  for (const TVIStringField& field : VersionStringFields) w.Key(field.Name).String(item.*field.Field);
+  std::set<std::string> written;
+  for (const auto& [name, text] : item.Strings)
+    if (written.insert(name).second) w.Key(name).String(text);
   w.EndObject().EndObject();
 }
 

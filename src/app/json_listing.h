@@ -20,7 +20,8 @@ void WriteJsonPath(TJsonWriter& writer, std::string_view path);
 // one that runs); crc32, md5, sha1, sha256 as lower-case hexadecimal (null where
 // not computed) for those Request asks for; version (null when the file has
 // none) when it asks for it; errors, each {"context", "message"} in plain
-// text.
+// text. The version gives the fixed part, the translation shown by -vi and
+// every string of its table.
 std::string JsonFileLine(const TFileExtInfo& Info, const TFileRecord& Record,
                          const TFileRecordRequest& Request);
 

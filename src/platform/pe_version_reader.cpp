@@ -479,6 +479,20 @@ void BlockQueryTexts(std::span<const std::uint8_t> block, std::string_view table
   }
 }
 
+void BlockQueryTable(std::span<const std::uint8_t> block, std::string_view table,
+                     std::vector<std::pair<std::string, std::string>>& entries) {
+  Node parent;
+  if (!FindNode(block, table, parent)) return;
+  // Every node is at least six bytes long, so the walk always moves on.
+  for (std::size_t p = parent.ChildrenStart; p < parent.End;) {
+    Node child;
+    if (!ParseNode(block, p, parent.End, child)) return;
+    entries.emplace_back(Utf16LeToUtf8(block.subspan(child.KeyStart, child.KeyEnd - child.KeyStart)),
+                         VersionValueText(block, ValueOf(child)));
+    p = Align4(child.End);
+  }
+}
+
 std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes) {
   const std::size_t units = bytes.size() / 2;
   std::string out(units, '\0');

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_io.h"
@@ -108,6 +109,13 @@ bool BlockQueryText(std::span<const std::uint8_t> block, std::string_view subBlo
 // looked up once.
 void BlockQueryTexts(std::span<const std::uint8_t> block, std::string_view table,
                      std::span<const std::string_view> names, std::span<std::string* const> texts);
+
+// Every entry of one string table ("\StringFileInfo\040904b0"), in the order
+// the block stores them, as (key, text) pairs appended to Entries; nothing
+// when there is no such table. The walk stops at the first entry that does
+// not hold together.
+void BlockQueryTable(std::span<const std::uint8_t> block, std::string_view table,
+                     std::vector<std::pair<std::string, std::string>>& entries);
 
 // UTF-16LE code units to UTF-8, unpaired surrogates as U+FFFD.
 std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes);

@@ -88,6 +88,27 @@ TEST(VersionQuery, TextsOfOneTableAnswerAsSingleQueries) {
   }
 }
 
+TEST(VersionQuery, ATableListsEveryEntryInStoredOrder) {
+  const Bytes block = pe_fixture::VersionResource(pe_fixture::TwoTranslations());
+  using Entries = std::vector<std::pair<std::string, std::string>>;
+  Entries polish;
+  platform::BlockQueryTable(block, "\\stringfileinfo\\041504E2", polish);
+  EXPECT_EQ(polish, (Entries{{"CompanyName", "Przyk\xC5\x82" "adowa Sp\xC3\xB3\xC5\x82ka"},
+                             {"FileDescription", "Biblioteka przyk\xC5\x82" "adowa"},
+                             {"ProductName", "Przyk\xC5\x82" "ad"}}));
+  Entries english;
+  platform::BlockQueryTable(block, "\\StringFileInfo\\040904b0", english);
+  ASSERT_EQ(english.size(), 8u);
+  EXPECT_EQ(english[5], (std::pair<std::string, std::string>{"OriginalFilename", "example.dll"}));
+  // Each entry answers as its single query does.
+  for (const auto& [name, text] : english)
+    EXPECT_EQ(Text(block, "\\StringFileInfo\\040904b0\\" + name), text) << name;
+  Entries none;
+  platform::BlockQueryTable(block, "\\StringFileInfo\\00000000", none);
+  platform::BlockQueryTable(block, "\\VarFileInfo\\Translation", none);  // no children
+  EXPECT_TRUE(none.empty());
+}
+
 TEST(VersionQuery, TextStopsAtItsLengthOrItsZero) {
   pe_fixture::Node root{u"VS_VERSION_INFO", 0, {}, -1, {}};
   pe_fixture::Node table{u"040904b0", 1, {}, -1, {}};

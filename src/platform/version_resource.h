@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -54,6 +55,9 @@ class VersionResource {
   // whose query fails is left as it is.
   void QueryTexts(const std::string& table, std::span<const std::string_view> names,
                   std::span<std::string* const> texts) const;
+  // Every entry of the string table Table ("\StringFileInfo\040904b0"), in
+  // the order the resource stores them, as (name, text) pairs.
+  std::vector<std::pair<std::string, std::string>> QueryTable(const std::string& table) const;
 
  private:
   std::vector<std::uint8_t> data_;

@@ -109,6 +109,7 @@ void TVXVersionInfo::Read() {
     std::string* fields[12];
     for (std::size_t i = 0; i < 12; ++i) fields[i] = &(item.*VersionStringFields[i].Field);
     resource.QueryTexts(prefix, names, fields);  // a missing entry leaves its field empty
+    item.Strings = resource.QueryTable(prefix);
 
     Items.push_back(std::move(item));
     if (Items.back().Language == kLanguageEnglishUs) EnglishItemIndex = Count() - 1;

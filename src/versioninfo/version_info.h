@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/version_resource.h"
@@ -29,6 +30,9 @@ struct TVIStringInfoItem {
   std::string PrivateBuild;
   std::string SpecialBuild;
   std::string Comments;
+  // Every string of the translation's table, the twelve above included, in
+  // the order the resource stores them.
+  std::vector<std::pair<std::string, std::string>> Strings;
 };
 
 // The twelve named strings of a translation's table, in the order of the

@@ -86,7 +86,9 @@ def test_json_fields_agree_with_the_listing_the_file_system_and_hashlib(dirscry,
 
 def test_json_version_block(dirscry, tmp_path):
     from test_version_info import pe_file, version_block
-    strings = {"CompanyName": "Acme \"Tools\"", "FileVersion": "1.2.3.4", "ProductName": "Thing"}
+    # A name of the resource's own beyond the usual twelve is listed too.
+    strings = {"CompanyName": "Acme \"Tools\"", "FileVersion": "1.2.3.4", "ProductName": "Thing",
+               "BuildHost": "ci-7"}
     d = tmp_path / "bin"
     put(d / "app.exe", data=pe_file(version_block([(0x0409, 1200)], {"040904b0": strings})))
     put(d / "plain.exe", data=b"MZ not a PE file")
@@ -100,7 +102,8 @@ def test_json_version_block(dirscry, tmp_path):
     assert (translation["language"], translation["code_page"]) == (0x0409, 1200)
     assert translation["language_name"].startswith("English")
     assert "UTF-16" in translation["code_page_name"]
-    assert {k: v for k, v in version["strings"].items() if v} == strings
+    assert version["strings"] == strings
+    assert list(version["strings"]) == list(strings)  # in the order the resource stores them
     assert plain["version"] is None
 
 

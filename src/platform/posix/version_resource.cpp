@@ -81,6 +81,13 @@ void VersionResource::QueryTexts(const std::string& table, std::span<const std::
   BlockQueryTexts(data_, table, names, texts);
 }
 
+std::vector<std::pair<std::string, std::string>> VersionResource::QueryTable(
+    const std::string& table) const {
+  std::vector<std::pair<std::string, std::string>> entries;
+  BlockQueryTable(data_, table, entries);
+  return entries;
+}
+
 namespace {
 
 std::string LanguageNameFromIcu(std::uint16_t languageId) {

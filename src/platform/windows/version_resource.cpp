@@ -109,6 +109,15 @@ void VersionResource::QueryTexts(const std::string& table, std::span<const std::
   }
 }
 
+std::vector<std::pair<std::string, std::string>> VersionResource::QueryTable(
+    const std::string& table) const {
+  // The version API cannot list a table; the block it returned starts with
+  // the resource's own VS_VERSIONINFO tree, which our reader walks.
+  std::vector<std::pair<std::string, std::string>> entries;
+  BlockQueryTable(data_, table, entries);
+  return entries;
+}
+
 std::string LanguageName(std::uint16_t languageId) {
   // The wide form, so that a localized name keeps its letters whatever the
   // process's 8-bit code page is.
