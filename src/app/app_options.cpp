@@ -163,10 +163,10 @@ void TApp::RegisterOptions() {
                          kExtraInfoIndent);
 
   clp.RegisterLongOption("color", vkRequired, false,
-                         "When to colour the output. WHEN: auto - on a console or terminal unless "
+                         "When to colour the output: auto - on a console or terminal unless "
                          "NO_COLOR is set or TERM=dumb (default), always - also to a pipe or "
                          "file, never.",
-                         "WHEN", "more");
+                         "auto|always|never", "more");
   longOnly("json",
            "Write JSON Lines: one object per shown file (with -ld, per directory) and a summary "
            "last. Messages go to standard error.",
