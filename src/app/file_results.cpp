@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/filesystem.h"
 #include "search/file_info.h"
 #include "support/parallel_work.h"
 #include "support/quick_sort.h"
@@ -23,8 +24,10 @@ void FillStatus(TFileExtInfo& entry, TFileInfoReader& reader, TFileInfoRec& info
     entry.Attrs = info.AttrsValid ? info.Attrs : -1;
     entry.ExecuteBit = info.ExecuteBit;
   } else {
-    // Gone since the search, or never a file: what the size lookup can say.
-    entry.Size = GetFileSizeByName(name);
+    // Gone since the search, in a directory this user may list but not
+    // search, or never a file: its size is unknown (a missing file would
+    // read as 0 bytes, with no error to tell why).
+    entry.Size = platform::FileExists(name) ? GetFileSizeByName(name) : -1;
     entry.Attrs = -1;
   }
 }

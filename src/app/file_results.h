@@ -25,7 +25,7 @@ struct TFileExtInfo {
 using TFileInfoArray = std::vector<TFileExtInfo>;
 
 // Appends one entry per name, in list order, with the file's information
-// (times 0 and Attrs -1 when it cannot be read, Size from GetFileSizeByName),
+// (times 0, Attrs -1 and Size -1 when it cannot be read),
 // read on up to Threads threads; the entries are the same for any number.
 void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr, unsigned Threads = 1);
 

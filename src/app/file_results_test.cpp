@@ -161,10 +161,10 @@ TEST(FileResults, FillFromNames) {
   EXPECT_EQ(arr[1].Size, 5);
   EXPECT_GE(arr[1].Attrs, 0);
   EXPECT_NEAR(arr[1].LastWriteTime, platform::LocalNow(), 1.0);
-  // What cannot be read is unknown: times 0, attributes -1; the size of a
-  // name that is no file is 0.
+  // What cannot be read is unknown: times 0, attributes -1, and the size
+  // too (the listing shows "-" and logs it), not a size of 0.
   for (const std::size_t i : {2u, 3u}) {
-    EXPECT_EQ(arr[i].Size, 0) << i;
+    EXPECT_EQ(arr[i].Size, -1) << i;
     EXPECT_EQ(arr[i].Attrs, -1) << i;
     EXPECT_EQ(arr[i].CreationTime, 0) << i;
     EXPECT_EQ(arr[i].LastWriteTime, 0) << i;
