@@ -1,6 +1,7 @@
 #include "app/path_list.h"
 
 #include "platform/filesystem.h"
+#include "platform/path_parts.h"
 #include "platform/process.h"
 #include "support/strings.h"
 #include "text/utf8.h"
@@ -95,26 +96,10 @@ std::string DirIdentityKey(std::string_view dir, bool caseSensitive) {
     if (c == '/') c = delimiter;
   std::string_view rest = dir.substr(keep);
   const bool rooted = !rest.empty() && IsSeparator(rest.front());
-  std::vector<std::string_view> parts;
-  std::size_t leadingUps = 0;  // ".." that climb above a relative start
-  while (!rest.empty()) {
-    std::size_t end = 0;
-    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-    const std::string_view part = rest.substr(0, end);
-    rest.remove_prefix(end < rest.size() ? end + 1 : end);
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty())
-        parts.pop_back();
-      else if (!rooted)
-        ++leadingUps;  // above the root there is nothing: it stays the root
-      continue;
-    }
-    parts.push_back(part);
-  }
+  const platform::FoldedPathParts folded = platform::FoldPathParts(rest, rooted, IsSeparator);
   if (rooted) key += delimiter;
-  for (std::size_t i = 0; i < leadingUps; ++i) key += std::string("..") + delimiter;
-  for (const std::string_view part : parts) {
+  for (std::size_t i = 0; i < folded.LeadingUps; ++i) key += std::string("..") + delimiter;
+  for (const std::string_view part : folded.Names) {
     key += part;
     key += delimiter;
   }

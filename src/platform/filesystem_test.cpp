@@ -16,6 +16,10 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "platform/dir_check.h"
+#include "platform/file_identity.h"
+#include "platform/file_io.h"
+#include "platform/windows/long_path.h"
 #include "platform/windows/wide_string.h"
 #else
 #include <fcntl.h>
@@ -243,6 +247,74 @@ TEST(FileSystem, SizeOfAFileHeldOpenWithoutSharing) {
   const std::int64_t size = platform::GetFileSizeNoOpen(file);
   CloseHandle(h);
   EXPECT_EQ(size, 12);
+}
+
+TEST(FileSystem, WindowsLongPathForm) {
+  const struct {
+    const char* in;
+    const wchar_t* out;
+  } cases[] = {
+      {"C:\\Tools\\x.exe", L"\\\\?\\C:\\Tools\\x.exe"},
+      {"c:/a//b/./c/../d.txt", L"\\\\?\\c:\\a\\b\\d.txt"},
+      {"C:\\dir\\", L"\\\\?\\C:\\dir\\"},
+      {"C:\\", L"\\\\?\\C:\\"},
+      {"C:\\..\\x", L"\\\\?\\C:\\x"},
+      {"\\\\?\\C:\\a\\.\\b", L"\\\\?\\C:\\a\\.\\b"},  // already long: as it stands
+      {"\\\\server\\share\\f", L"\\\\server\\share\\f"},
+      {"rel\\f", L"rel\\f"},
+      {"C:rel", L"C:rel"},
+      {"Z:\\\xC3\xA9t\xC3\xA9", L"\\\\?\\Z:\\\u00E9t\u00E9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::win::LongPathForm(c.in), c.out) << c.in;
+}
+
+// Every file service receives the long form: a file named like a device
+// ("aux.txt") is the device in the plain form, and the file the listing
+// found only in the long form.
+TEST(FileSystem, WindowsEveryServiceReceivesTheLongForm) {
+  TempTree tree;
+  const std::string dir = tree.Dir("d");
+  const std::string name = dir + "\\aux.txt";
+  const std::string other = tree.File("d/other.txt", "x");
+  {
+    HANDLE h = CreateFileW((L"\\\\?\\" + platform::win::ToWide(name)).c_str(), GENERIC_WRITE, 0,
+                           nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(h, "hello!", 6, &written, nullptr));
+    CloseHandle(h);
+  }
+  EXPECT_EQ(ListAll(dir).count("aux.txt"), 1u);
+  EXPECT_TRUE(platform::FileExists(name));
+  EXPECT_FALSE(platform::DirectoryExists(name));
+  EXPECT_EQ(platform::GetFileAttrs(name) & platform::kFileAttrDirectory, 0);
+  EXPECT_EQ(platform::GetFileSizeNoOpen(name), 6);
+  platform::FileTimes times;
+  EXPECT_TRUE(platform::GetEntryTimes(name, times));
+  EXPECT_NEAR(times.LastWrite, platform::LocalNow(), 1.0);
+  platform::FileStatus status;
+  ASSERT_TRUE(platform::QueryFileStatus(name, status));
+  EXPECT_EQ(status.Size, 6);
+  EXPECT_TRUE(platform::MayExecute(name));
+  const auto id = platform::GetFileIdentity(name);
+  ASSERT_TRUE(id.has_value());
+  EXPECT_NE(id, platform::GetFileIdentity(other));
+  EXPECT_EQ(id, platform::GetFileIdentity(dir + "\\.\\aux.txt"));
+  const platform::FileHandle handle =
+      platform::FileOpen(name, platform::kAccessRead, platform::kShareRead);
+  ASSERT_NE(handle, platform::kInvalidFileHandle);
+  char buffer[16] = {};
+  EXPECT_EQ(platform::FileRead(handle, buffer, sizeof buffer), 6);
+  platform::FileClose(handle);
+  EXPECT_EQ(std::string(buffer), "hello!");
+  // A directory named like a device.
+  const std::string con = dir + "\\con";
+  ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + platform::win::ToWide(con)).c_str(), nullptr));
+  EXPECT_TRUE(platform::DirectoryExists(con));
+  EXPECT_EQ(platform::CheckDirectory(con).Kind, platform::DirectoryCheck::kDirectory);
+  // Removed through the long form too: the tree's own clean-up would meet the devices.
+  EXPECT_TRUE(DeleteFileW((L"\\\\?\\" + platform::win::ToWide(name)).c_str()));
+  EXPECT_TRUE(RemoveDirectoryW((L"\\\\?\\" + platform::win::ToWide(con)).c_str()));
 }
 
 TEST(FileSystem, ListingThroughTheLongPathForm) {

@@ -6,6 +6,7 @@
 
 #include "platform/usable_name.h"
 #include "platform/windows/system_error.h"
+#include "platform/windows/long_path.h"
 #include "platform/windows/wide_string.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ DirectoryCheck CheckDirectory(const std::string& dir) {
     check.Reason = win::SystemErrorText(ERROR_PATH_NOT_FOUND);
     return check;
   }
-  const std::wstring wide = win::ToWide(dir);
+  const std::wstring wide = win::LongPathForm(dir);
   const DWORD attrs = GetFileAttributesW(wide.c_str());
   if (attrs == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();

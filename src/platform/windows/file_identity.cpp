@@ -7,13 +7,14 @@
 #include <windows.h>
 
 #include "platform/usable_name.h"
+#include "platform/windows/long_path.h"
 #include "platform/windows/wide_string.h"
 
 namespace platform {
 
 std::optional<FileIdentity> GetFileIdentity(const std::string& name) {
   if (!UsableName(name)) return std::nullopt;
-  HANDLE h = CreateFileW(win::ToWide(name).c_str(), 0,
+  HANDLE h = CreateFileW(win::LongPathForm(name).c_str(), 0,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/usable_name.h"
+#include "platform/windows/long_path.h"
 #include "platform/windows/wide_string.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ DWORD ShareFlags(unsigned share) {
 
 FileHandle Open(const std::string& name, DWORD access, unsigned share, DWORD disposition) {
   if (!UsableName(name)) return kInvalidFileHandle;
-  const std::wstring wide = win::ToWide(name);
+  const std::wstring wide = win::LongPathForm(name);
   HANDLE handle = CreateFileW(wide.c_str(), access, ShareFlags(share), nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   return handle == INVALID_HANDLE_VALUE ? kInvalidFileHandle : FromHandle(handle);
@@ -100,7 +101,7 @@ bool FileIsRegular(FileHandle handle) {
 
 bool NameIsRegularFile(const std::string& name) {
   if (!UsableName(name)) return false;
-  const DWORD attrs = GetFileAttributesW(win::ToWide(name).c_str());
+  const DWORD attrs = GetFileAttributesW(win::LongPathForm(name).c_str());
   return attrs != INVALID_FILE_ATTRIBUTES &&
          (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/usable_name.h"
 #include "platform/windows/system_time.h"
+#include "platform/windows/long_path.h"
 #include "platform/windows/wide_string.h"
 
 namespace platform {
@@ -27,7 +28,7 @@ TDateTime LocalTime(const FILETIME& utc) {
 
 DWORD Attributes(const std::string& name) {
   if (!UsableName(name)) return INVALID_FILE_ATTRIBUTES;
-  return GetFileAttributesW(win::ToWide(name).c_str());
+  return GetFileAttributesW(win::LongPathForm(name).c_str());
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ struct DirectoryListing::State {
 
 DirectoryListing::DirectoryListing(const std::string& pattern) : state_(new State) {
   if (!UsableName(pattern)) return;
-  state_->find = FindFirstFileW(win::ToWide(pattern).c_str(), &state_->data);
+  state_->find = FindFirstFileW(win::LongPathForm(pattern).c_str(), &state_->data);
   state_->havePending = state_->find != INVALID_HANDLE_VALUE;
 }
 
@@ -88,7 +89,7 @@ std::int32_t GetFileAttrs(const std::string& name) {
 
 std::int64_t GetFileSizeNoOpen(const std::string& name) {
   if (!UsableName(name)) return -1;
-  HANDLE h = CreateFileW(win::ToWide(name).c_str(), 0,
+  HANDLE h = CreateFileW(win::LongPathForm(name).c_str(), 0,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return -1;
@@ -103,7 +104,7 @@ std::int64_t GetFileSizeNoOpen(const std::string& name) {
 bool GetEntryTimes(const std::string& name, FileTimes& times) {
   if (!UsableName(name)) return false;
   WIN32_FIND_DATAW data{};
-  HANDLE h = FindFirstFileW(win::ToWide(name).c_str(), &data);
+  HANDLE h = FindFirstFileW(win::LongPathForm(name).c_str(), &data);
   if (h == INVALID_HANDLE_VALUE) return false;
   times.Creation = LocalTime(data.ftCreationTime);
   times.LastAccess = LocalTime(data.ftLastAccessTime);
@@ -117,7 +118,7 @@ bool QueryFileStatus(const std::string& name, FileStatus& status) {
   // target's, so links (and files this call refuses) take the longer way.
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (UsableName(name) &&
-      GetFileAttributesExW(win::ToWide(name).c_str(), GetFileExInfoStandard, &data)) {
+      GetFileAttributesExW(win::LongPathForm(name).c_str(), GetFileExInfoStandard, &data)) {
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
       status.Attrs = static_cast<std::int32_t>(data.dwFileAttributes);
@@ -152,7 +153,7 @@ bool FileStatusReader::Query(const std::string& name, FileStatus& status) {
 bool MayExecute(const std::string& name) {
   if (!UsableName(name)) return false;
   // Without backup semantics a directory does not open.
-  HANDLE h = CreateFileW(win::ToWide(name).c_str(), FILE_EXECUTE,
+  HANDLE h = CreateFileW(win::LongPathForm(name).c_str(), FILE_EXECUTE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
