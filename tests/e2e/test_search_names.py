@@ -126,14 +126,16 @@ def test_fifo_with_every_column_never_blocks(dirscry, tmp_path):
     assert r.code == 0
     assert [os.path.basename(p.replace("\\", "/")) for p in listed(r)] == ["pipe", "plain.txt"]
     if dirscry.is_windows:
-        # Wine reports a FIFO with no times and no attributes: each column
+        # Wine reports a FIFO with no size, times or attributes: each column
         # shows its placeholder and the error list names each, in column order.
         pipe = dirscry.path(d / "pipe")
+        assert [c.strip() for c in columns(r.lines[0])[1:3]] == ["-", "-"]
         assert columns(r.lines[0])[3:7] == ["xxxx-xx-xx - xx:xx:xx"] * 3 + ["-------"]
         assert error_list(r) == [
-            "Errors: 4",
-            f'   1. [C-Date] Cannot read creation date of the file: "{pipe}"',
-            f'   2. [LW-Date] Cannot read last write date of the file: "{pipe}"',
-            f'   3. [LA-Date] Cannot read last access date of the file: "{pipe}"',
-            f'   4. [Attrs] Cannot read attributes of the file: "{pipe}"',
+            "Errors: 5",
+            f'   1. [FileSize] Cannot read size of the file: "{pipe}"',
+            f'   2. [C-Date] Cannot read creation date of the file: "{pipe}"',
+            f'   3. [LW-Date] Cannot read last write date of the file: "{pipe}"',
+            f'   4. [LA-Date] Cannot read last access date of the file: "{pipe}"',
+            f'   5. [Attrs] Cannot read attributes of the file: "{pipe}"',
         ]
