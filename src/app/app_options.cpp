@@ -44,10 +44,11 @@ std::string Bool01(bool value) { return value ? "1" : "0"; }
 
 std::string ExecutablesHelp() {
   if (platform::CommandsHaveExtensions())
-    return "Only what the system runs as a command: names with an extension from %PATHEXT%; a name "
-           "without one is also tried with each, in order (python finds python.exe). The current "
-           "directory is searched first, as cmd does, unless NoDefaultCurrentDirectoryInExePath is "
-           "set. The first line for a name is the one that runs.";
+    return "Only what the system runs as a command: names with an extension listed in PATHEXT, and a "
+           "name without one tried with each of them in turn, as cmd does: python finds "
+           "python.exe. The current directory is searched first unless "
+           "NoDefaultCurrentDirectoryInExePath is set. The first line for a name is the one that "
+           "runs.";
   return "Only what the system runs as a command: regular files you may execute. An empty PATH "
          "entry is the current directory, as the shells read it. The first line for a name is the "
          "one that runs.";
@@ -210,6 +211,11 @@ void TApp::RegisterOptions() {
            "sorting orders the names by their first entry, whose own order stays.",
            "more");
   longOnly("path-check", PathCheckHelp(), "more");
+  clp.SetOptionExtraInfo(
+      "x", "E.g.: " + exe + (platform::CommandsHaveExtensions() ? " python -x" : " python3 -x"),
+      kExtraInfoIndent);
+  clp.SetOptionExtraInfo("conflicts", "E.g.: " + exe + " \"*\" -x --conflicts", kExtraInfoIndent);
+  clp.SetOptionExtraInfo("path-check", "E.g.: " + exe + " --path-check -n", kExtraInfoIndent);
 
   both("h", "help", vkNone, "Show this help.", "", "info");
   both("hh", "help-online", vkNone, "Online help.", "", "info");

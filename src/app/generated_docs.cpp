@@ -116,7 +116,9 @@ TClpManSection ExamplesSection(const std::string& cmd) {
   };
   TClpManSection section{"Examples", {}};
   const std::pair<const char*, const char*> examples[] = {
-      {"Which python3 would run, and its shadows further on:", "python3"},
+      {"Which python3 would run, and its shadows further on:", "python3 -x"},
+      {"Every command that another one shadows:", "\"*\" -x --conflicts"},
+      {"Whether PATH is sound, piece by piece:", "--path-check -n"},
       {"Numbered, with size, last write time, attributes and a summary:", "\"python3*\" -l"},
       {"The three most recently written *grep programs:", "\"*grep\" -sb=dw -lm=l3 -dw"},
       {"Everything on PATH, ending with the count and the total size:", "\"*\" -lm=0 -u"},

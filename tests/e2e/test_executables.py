@@ -135,3 +135,20 @@ def test_quiet_answers_for_what_may_run(dirscry, tmp_path):
     assert dirscry.run([mask, "-q"], path=[a], cwd=tmp_path).code == 0
     r = dirscry.run([mask, "-q", "-x"], path=[a], cwd=tmp_path)
     assert (r.code, r.out) == (2, b"")
+
+
+def test_help_describes_the_new_options_for_the_target(dirscry, tmp_path):
+    r = dirscry.run(["--help"], cwd=tmp_path)
+    lines = r.lines
+    more = lines.index("More options:")
+    section = lines[more:lines.index("Information:")]
+    text = " ".join(l.strip() for l in section)
+    for start in ("  -x, --executables ", "      --conflicts ", "      --path-check "):
+        assert any(l.startswith(start) for l in section), start
+    if dirscry.is_windows:
+        assert "names with an extension listed in PATHEXT" in text
+        assert "writable by other users" not in text
+    else:
+        assert "regular files you may execute" in text
+        assert "writable by other users" in text
+    assert "sorting orders the names by their first entry" in text
