@@ -19,10 +19,42 @@
 
 namespace {
 
-// Files read ahead of the one being written, per thread: enough to keep every
-// thread busy while a slow file holds the line up, few enough to keep memory
-// flat.
+// Claims of files read ahead of the one being written, per thread: enough to
+// keep every thread busy while a slow file holds the line up, few enough to
+// keep memory flat (a record holds no file data).
 constexpr std::size_t kFilesInFlightPerThread = 4;
+constexpr std::size_t kMostPerClaim = 16;
+
+// How many files from Start on one thread takes at once: small files several
+// together, so that the threads meet at the window's lock once per few files
+// (a version block or a small file's digest costs less than waking the
+// writing thread); a large file alone. Each file counts as 64 KiB of work,
+// plus its data when digests read all of it.
+constexpr std::int64_t kFileCost = 64 * 1024;
+std::int64_t WorkOf(const TFileExtInfo& File, bool Digests) {
+  return kFileCost + (Digests && File.Size > 0 ? File.Size : 0);
+}
+
+std::size_t FilesPerClaim(const TFileInfoArray& Files, std::size_t Start, bool Digests) {
+  constexpr std::int64_t kClaimCost = 1024 * 1024;
+  std::int64_t cost = 0;
+  std::size_t n = 0;
+  while (Start + n < Files.size() && n < kMostPerClaim && cost < kClaimCost)
+    cost += WorkOf(Files[Start + n++], Digests);
+  return n;
+}
+
+// Up to Jobs threads, one per 8 MiB of work as counted above: starting a
+// thread costs more than it saves on a few small files.
+unsigned ThreadsWorthStarting(const TFileInfoArray& Files, std::size_t First, bool Digests,
+                              unsigned Jobs) {
+  constexpr std::int64_t kWorkPerThread = 8 * 1024 * 1024;
+  std::int64_t work = 0;
+  for (std::size_t i = First; i < Files.size(); ++i) work += WorkOf(Files[i], Digests);
+  const std::int64_t worth = (work + kWorkPerThread - 1) / kWorkPerThread;
+  return worth < static_cast<std::int64_t>(Jobs) ? static_cast<unsigned>(worth < 1 ? 1 : worth)
+                                                 : Jobs;
+}
 
 TDisplayParams DisplayParamsOf(const TAppParams& p) {
   TDisplayParams d;
@@ -141,17 +173,18 @@ TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
   }
   // Files are read ahead on the pool, a few per thread, and written in order;
   // Ctrl-C stops the reading between blocks.
-  const unsigned threads = ThreadsFor(shown, JobCount(Params));
   const bool digests = Params.CalcCrc32 || Params.CalcMd5 || Params.CalcSha1 || Params.CalcSha2;
+  const unsigned threads = ThreadsWorthStarting(Files, first, digests, JobCount(Params));
   std::int64_t totalBytes = 0;
-  for (std::size_t i = first; i < Files.size(); ++i) totalBytes += std::max<std::int64_t>(Files[i].Size, 0);
+  for (std::size_t i = first; i < Files.size(); ++i)
+    totalBytes += std::max<std::int64_t>(Files[i].Size, 0);
   TProgressLine progress(
       TProgressLine::WantedFor(true, platform::QueryStdOutConsole().IsConsole,
                                platform::StdErrIsTerminal()),
       static_cast<std::int64_t>(shown), totalBytes,
       [](const std::string& text) { platform::WriteStdErr(text); }, &platform::MonotonicMs);
   TDigestPassOptions pass;
-  pass.SideBySide = threads > 1;
+  pass.SideBySide = JobCount(Params) > 1;  // one large file uses the threads too
   pass.Control.Stop = &platform::InterruptFlag();
   pass.Control.OnBlock = [&progress, threads](std::size_t size) {
     progress.AddBytes(static_cast<std::int64_t>(size));
@@ -159,7 +192,7 @@ TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
   };
   const TFileRecordRequest& request = writer.Request();
   RunInOrder<TFileRecord>(
-      shown, threads, kFilesInFlightPerThread * threads,
+      shown, threads, kFilesInFlightPerThread * kMostPerClaim * threads,
       [&](std::size_t i) { return ComputeFileRecord(Files[first + i], request, pass); },
       [&](std::size_t i, const TFileRecord& record) {
         const TFileExtInfo& info = Files[first + i];
@@ -167,7 +200,8 @@ TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
         progress.FileDone(digests ? 0 : info.Size);
         progress.Tick();
       },
-      &platform::InterruptFlag(), [&progress] { progress.Tick(); });
+      &platform::InterruptFlag(), [&progress] { progress.Tick(); }, 100,
+      [&](std::size_t i) { return FilesPerClaim(Files, first + i, digests); });
   return writer.Totals();
 }
 

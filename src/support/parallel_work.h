@@ -41,10 +41,14 @@ unsigned ThreadsFor(std::size_t count, unsigned threads);
 // idleMs milliseconds. When `stop` (may be null) becomes true no further item
 // is started or consumed, and RunInOrder returns false once the workers have
 // finished what they hold; it returns true when every item was consumed.
+// claim(i) (when given; called under the window's lock, so it must be quick)
+// says how many items from i on a worker takes at once: cheap items taken
+// several at a time meet at the lock once per claim rather than once each.
 template <typename Result, typename Compute, typename Consume>
 bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute&& compute,
                 Consume&& consume, const std::atomic<bool>* stop = nullptr,
-                const std::function<void()>& idle = nullptr, unsigned idleMs = 100) {
+                const std::function<void()>& idle = nullptr, unsigned idleMs = 100,
+                const std::function<std::size_t(std::size_t)>& claim = nullptr) {
   auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
   threads = ThreadsFor(count, threads);
   if (threads <= 1) {
@@ -71,27 +75,44 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
   std::size_t nextToConsume = 0;
   bool quit = false;
 
+  // The items the next claim takes (under the lock): what claim asks for,
+  // within the list and never more than the window holds.
+  auto nextClaim = [&] {
+    const std::size_t wanted = claim ? std::max<std::size_t>(claim(nextToStart), 1) : 1;
+    return std::min({wanted, count - nextToStart, window});
+  };
+  // Whether the window has room for the whole next claim, so that a worker
+  // woken for it does not wake for a part.
+  auto roomForNextClaim = [&] {
+    return nextToStart < count && nextToStart + nextClaim() <= nextToConsume + window;
+  };
   auto workerLoop = [&] {
+    std::vector<std::optional<Result>> results;
+    std::vector<std::exception_ptr> errors;
     std::unique_lock lock(mutex);
     for (;;) {
-      roomFreed.wait(lock, [&] {
-        return quit || nextToStart >= count || nextToStart < nextToConsume + window;
-      });
+      roomFreed.wait(lock, [&] { return quit || nextToStart >= count || roomForNextClaim(); });
       if (quit || nextToStart >= count || stopped()) return;
-      const std::size_t index = nextToStart++;
+      const std::size_t begin = nextToStart;
+      const std::size_t end = begin + nextClaim();
+      nextToStart = end;
       lock.unlock();
-      std::optional<Result> result;
-      std::exception_ptr error;
-      try {
-        result.emplace(compute(index));
-      } catch (...) {
-        error = std::current_exception();
+      results.assign(end - begin, std::nullopt);
+      errors.assign(end - begin, nullptr);
+      for (std::size_t index = begin; index < end && !stopped(); ++index) {
+        try {
+          results[index - begin].emplace(compute(index));
+        } catch (...) {
+          errors[index - begin] = std::current_exception();
+        }
       }
       lock.lock();
-      Slot& slot = slots[index % window];
-      slot.result = std::move(result);
-      slot.error = error;
-      slot.ready = true;
+      for (std::size_t index = begin; index < end; ++index) {
+        Slot& slot = slots[index % window];
+        slot.result = std::move(results[index - begin]);
+        slot.error = errors[index - begin];
+        slot.ready = true;
+      }
       resultReady.notify_one();
     }
   };
@@ -118,6 +139,7 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
   const auto idleWait = std::chrono::milliseconds(idleMs);
   for (std::size_t i = 0; i < count; ++i) {
     Slot taken;
+    bool wake = false;
     {
       std::unique_lock lock(mutex);
       Slot& slot = slots[i % window];
@@ -136,10 +158,12 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
       taken = std::move(slot);
       slot = Slot{};
       nextToConsume = i + 1;
+      wake = roomForNextClaim();
     }
-    roomFreed.notify_one();
+    if (wake) roomFreed.notify_one();
     if (stopped()) return false;
     if (taken.error) std::rethrow_exception(taken.error);
+    if (!taken.result) return false;  // left undone by a stop
     consume(i, *taken.result);
   }
   return true;

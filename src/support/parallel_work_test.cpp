@@ -66,8 +66,8 @@ TEST(ForEachChunk, RunsOnSeveralThreadsAndPassesTheFirstFailureOn) {
 }
 
 TEST(RunInOrder, ConsumesInOrderWithinTheWindow) {
-  for (unsigned threads : {1u, 2u, 8u}) {
-    SCOPED_TRACE(std::to_string(threads) + " threads");
+  for (const auto& [threads, claimed] : {std::pair{1u, 1u}, {2u, 1u}, {8u, 1u}, {3u, 5u}, {8u, 40u}}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads, claims of " + std::to_string(claimed));
     const std::size_t count = 300, window = 3 * threads;
     std::atomic<std::size_t> inFlight{0}, mostInFlight{0};
     std::vector<std::size_t> order;
@@ -85,7 +85,8 @@ TEST(RunInOrder, ConsumesInOrderWithinTheWindow) {
           EXPECT_EQ(result, std::to_string(i));
           order.push_back(i);
           inFlight.fetch_sub(1);
-        });
+        },
+        nullptr, nullptr, 100, [&claimed](std::size_t) -> std::size_t { return claimed; });
     EXPECT_TRUE(done);
     ASSERT_EQ(order.size(), count);
     for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(order[i], i);
@@ -174,6 +175,33 @@ TEST(RunInOrder, CallsIdleWhileWaiting) {
   stopper.join();
   EXPECT_FALSE(done);
   EXPECT_GE(idles.load(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A stop in the middle of a claimed run of items: what was consumed is an
+// unbroken start of the list, and nothing left undone is consumed.
+TEST(RunInOrder, AStopWithinAClaimLeavesNoGap) {
+  for (const std::size_t claimed : {1u, 4u, 16u}) {
+    std::atomic<bool> stop{false};
+    std::vector<std::size_t> consumed;
+    const bool done = RunInOrder<std::size_t>(
+        1000, 3, 32,
+        [&](std::size_t i) {
+          if (i == 37) stop = true;
+          return i;
+        },
+        [&](std::size_t i, std::size_t& value) {
+          EXPECT_EQ(value, i);
+          consumed.push_back(i);
+        },
+        &stop, nullptr, 100, [claimed](std::size_t) { return claimed; });
+    EXPECT_FALSE(done);
+    EXPECT_LE(consumed.size(), 38u);
+    for (std::size_t i = 0; i < consumed.size(); ++i) ASSERT_EQ(consumed[i], i) << claimed;
+  }
 }
 
 }  // namespace
