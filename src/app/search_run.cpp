@@ -77,6 +77,7 @@ void TApp::PerformMainAction() {
     if (p.LimitMode == lmFirst && p.LimitCount > 0 && !p.ShowConflicts)
       searcher.FileCountLimit = p.LimitCount;
     searcher.ResultInfoMode = rimNone;
+    searcher.Threads = JobCount(p);
     searcher.Search();
     searcher.GetResults(names);
     searcher.Clear();

@@ -62,8 +62,19 @@ CachedDir ReadInNameOrder(const std::string& pattern, bool identify) {
 
 }  // namespace
 
+struct TListingAhead::Data {
+  std::string Pattern;
+  CachedDir Dir;
+};
+
+TListingAhead::TListingAhead() = default;
+TListingAhead::~TListingAhead() = default;
+TListingAhead::TListingAhead(TListingAhead&&) noexcept = default;
+TListingAhead& TListingAhead::operator=(TListingAhead&&) noexcept = default;
+
 struct TListingCache::Impl {
   bool KeepDirs = false;
+  std::unique_ptr<TListingAhead::Data> Primed;
   // Whether listings read from now on identify their directories (a walk
   // needs that for its loop check).
   bool IdentifyDirs = false;
@@ -97,7 +108,9 @@ struct TListingCache::Impl {
   bool ForEachEntry(const std::string& pattern, Fn&& fn) {
     CachedDir scratch;
     CachedDir* dir = &scratch;
-    if (KeepDirs) {
+    if (Primed && Primed->Pattern == pattern) {
+      dir = &Primed->Dir;
+    } else if (KeepDirs) {
       auto it = Dirs.find(pattern);
       if (it == Dirs.end())
         it = Dirs.emplace(pattern, ReadInNameOrder(pattern, IdentifyDirs)).first;
@@ -121,7 +134,10 @@ void TListingCache::SetKeepDirs(bool KeepDirs) { impl_->KeepDirs = KeepDirs; }
 void TListingCache::ForgetDirs() {
   impl_->Dirs.clear();
   impl_->Identities.clear();
+  impl_->Primed.reset();
 }
+
+void TListingCache::Prime(TListingAhead Listing) { impl_->Primed = std::move(Listing.data_); }
 
 std::string ToLongPath(const std::string& Dir) {
   const std::string_view prefix = platform::LongPathPrefix();
@@ -448,4 +464,13 @@ void CollectFiles(TListingCache& Cache, const std::string& Mask, const std::stri
                   const TFileFoundFunc& OnFileFound, const TEntryProgressFunc& OnEntry) {
   Collect(Cache.Data(), Mask, StartDir, VectorSink{Results}, Depth, AcceptDirLinks,
           AcceptFileLinks, OnDirFound, OnFileFound, OnEntry);
+}
+
+TListingAhead ReadListingAhead(const std::string& StartDir) {
+  TListingAhead ahead;
+  ahead.data_ = std::make_unique<TListingAhead::Data>();
+  // The pattern the walk lists its start directory's files by.
+  ahead.data_->Pattern = AllEntriesPattern(WalkStart(StartDir));
+  ahead.data_->Dir = ReadInNameOrder(ahead.data_->Pattern, false);
+  return ahead;
 }

@@ -56,6 +56,31 @@ void ListSubdirs(const std::string& Pattern, TVXStrList& List, bool AcceptLinks,
 // on the first name it is tested against, so an invalid one raises at the same
 // point as a fresh parse would; the remembered entries are those of the first
 // enumeration.
+class TListingCache;
+
+// The listing of a start directory read ahead of the search, on any thread:
+// the entries CollectFiles would read there first, in the same order.
+// TListingCache::Prime hands it to the search.
+class TListingAhead {
+ public:
+  TListingAhead();
+  ~TListingAhead();
+  TListingAhead(TListingAhead&&) noexcept;
+  TListingAhead& operator=(TListingAhead&&) noexcept;
+
+  struct Data;
+
+ private:
+  friend class TListingCache;
+  std::unique_ptr<Data> data_;
+  friend TListingAhead ReadListingAhead(const std::string& StartDir);
+};
+
+// Reads StartDir's own listing (not its subdirectories', and without the
+// identities a walk into subdirectories learns: for a search of StartDir
+// alone). May be called from any thread.
+TListingAhead ReadListingAhead(const std::string& StartDir);
+
 class TListingCache {
  public:
   explicit TListingCache(bool KeepDirs);
@@ -65,8 +90,12 @@ class TListingCache {
 
   // Whether listed directories are remembered from now on.
   void SetKeepDirs(bool KeepDirs);
-  // Drops the remembered directory entries; parsed masks stay.
+  // Drops the remembered directory entries (a primed listing too); parsed
+  // masks stay.
   void ForgetDirs();
+  // Serves the listing read ahead in place of reading that directory again,
+  // until ForgetDirs.
+  void Prime(TListingAhead Listing);
 
   struct Impl;
   Impl& Data() { return *impl_; }

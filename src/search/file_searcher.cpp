@@ -3,6 +3,7 @@
 #include "platform/filesystem.h"
 #include "search/dir_listing.h"
 #include "search/file_info.h"
+#include "support/parallel_work.h"
 #include "support/strings.h"
 
 namespace {
@@ -53,14 +54,15 @@ void TVXFileSearcher::Search() {
   std::vector<std::string> scratch;
   // Only size and times are kept, so the name parts are never worked out.
   TFileInfoReader infoReader;
-  for (TFSItem& item : Items_) {
+  auto searchInput = [&](TFSItem& item, TListingAhead ahead) {
     const std::string dir = SearchableDir(item);
-    if (dir.empty()) continue;
+    if (dir.empty()) return;
     const std::vector<std::string> masks = UsedMasks(item);
     // With one mask every directory is listed once anyway (a tree's walk
     // keeps the matching files as it goes), and keeping the entries would
     // only cost memory.
     cache.SetKeepDirs(masks.size() > 1);
+    cache.Prime(std::move(ahead));
 
     for (const std::string& mask : masks) {
       if (!mayContinue()) break;
@@ -85,7 +87,24 @@ void TVXFileSearcher::Search() {
       }
     }
     cache.ForgetDirs();
+  };
+
+  // Under a first-N limit the search stops early, so nothing is read ahead;
+  // otherwise the inputs' directories are listed on the threads, a few ahead
+  // of the one being searched, and searched in order as before.
+  if (Threads <= 1 || FileCountLimit != 0) {
+    for (TFSItem& item : Items_) searchInput(item, TListingAhead());
+    return;
   }
+  RunInOrder<TListingAhead>(
+      Items_.size(), Threads, 2 * static_cast<std::size_t>(Threads),
+      [this](std::size_t i) {
+        // A tree's walk lists its directories itself, as it goes.
+        if (Items_[i].RecurseDepth > 0) return TListingAhead();
+        const std::string dir = SearchableDir(Items_[i]);
+        return dir.empty() ? TListingAhead() : ReadListingAhead(dir);
+      },
+      [&](std::size_t i, TListingAhead& ahead) { searchInput(Items_[i], std::move(ahead)); });
 }
 
 bool TVXFileSearcher::AnyFileFound() {
@@ -114,5 +133,6 @@ void TVXFileSearcher::Clear() {
   Items_.clear();
   FileCountLimit = 0;
   ResultInfoMode = rimNone;
+  Threads = 1;
   Accept = nullptr;
 }

@@ -42,6 +42,10 @@ class TVXFileSearcher {
   // 0: no limit; otherwise the search stops once this many files are stored
   // (across all inputs). A negative limit lets no file through.
   std::int32_t FileCountLimit = 0;
+  // Threads that list the inputs' directories ahead of the one being
+  // searched (without a FileCountLimit); the results are the same for any
+  // number. 1 reads each directory as its turn comes.
+  unsigned Threads = 1;
   // rimNone: names only; rimFileInfo: size and times read for each result.
   TResultInfoMode ResultInfoMode = rimNone;
   // When set, only the files it accepts are results (and count towards the

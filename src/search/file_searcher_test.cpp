@@ -261,3 +261,40 @@ TEST(FileSearcher, LinuxBrokenLinks) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// Directories read ahead on threads give the results, and their order, of
+// the one-thread search: inputs in order, masks in order, missing and
+// repeated directories, trees and a limit.
+TEST(FileSearcher, ReadingAheadOnThreadsChangesNoResult) {
+  Fixture f;
+  for (int d = 0; d < 12; ++d)
+    for (const char* name : {"b.exe", "A.exe", "c.txt", "a.EXE"})
+      f.tree.File("many/d" + std::to_string(d) + "/" + name);
+  f.tree.File("many/d3/sub/deep.exe");
+  auto fill = [&](TVXFileSearcher& searcher) {
+    for (int d = 0; d < 12; ++d) {
+      const std::string dir = f.tree.Path("many/d" + std::to_string(d));
+      searcher.AddInput(d == 5 ? f.tree.Path("missing") : dir, {"*.exe", "c*"},
+                        d == 3 ? 1 : 0);
+      if (d % 4 == 0) searcher.AddInput(f.two, {"*"}, 0);
+    }
+  };
+  for (const std::int32_t limit : {0, 7}) {
+    TVXFileSearcher one;
+    fill(one);
+    one.FileCountLimit = limit;
+    one.Search();
+    for (const unsigned threads : {2u, 8u}) {
+      TVXFileSearcher many;
+      fill(many);
+      many.FileCountLimit = limit;
+      many.Threads = threads;
+      many.Search();
+      EXPECT_EQ(Found(f.tree, many), Found(f.tree, one)) << threads << " threads, limit " << limit;
+    }
+  }
+}
+
+}  // namespace

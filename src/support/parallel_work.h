@@ -97,7 +97,8 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
       const std::size_t end = begin + nextClaim();
       nextToStart = end;
       lock.unlock();
-      results.assign(end - begin, std::nullopt);
+      results.clear();
+      results.resize(end - begin);  // move-only results: no copies
       errors.assign(end - begin, nullptr);
       for (std::size_t index = begin; index < end && !stopped(); ++index) {
         try {
