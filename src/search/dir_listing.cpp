@@ -9,6 +9,7 @@
 
 #include "platform/file_identity.h"
 #include "search/mask.h"
+#include "text/ascii.h"
 #include "text/utf8.h"
 
 bool MasksCaseSensitive = false;
@@ -44,19 +45,26 @@ CachedDir ReadInNameOrder(const std::string& pattern, bool identify) {
   CachedDir dir;
   platform::DirectoryListing listing(pattern);
   dir.Open = listing.IsOpen();
-  std::vector<std::pair<std::string, platform::DirEntry>> keyed;
+  std::vector<std::string> keys;
+  std::vector<platform::DirEntry> entries;
   platform::DirEntry entry;
   while (listing.Next(entry)) {
     if (identify) listing.Identify(entry);
-    std::string key = Utf8ToUpper(entry.Name);
-    keyed.emplace_back(std::move(key), std::move(entry));
+    // Most names are ASCII: their key needs no trip through the case table.
+    const bool ascii = std::all_of(entry.Name.begin(), entry.Name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    keys.push_back(ascii ? AsciiToUpper(entry.Name) : Utf8ToUpper(entry.Name));
+    entries.push_back(std::move(entry));
   }
-  std::sort(keyed.begin(), keyed.end(), [](const auto& l, const auto& r) {
-    if (l.first != r.first) return l.first < r.first;
-    return l.second.Name < r.second.Name;
+  // Positions are sorted, not the entries: moving whole names costs more.
+  std::vector<std::uint32_t> order(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t l, std::uint32_t r) {
+    const int c = keys[l].compare(keys[r]);
+    return c != 0 ? c < 0 : entries[l].Name < entries[r].Name;
   });
-  dir.Entries.reserve(keyed.size());
-  for (auto& k : keyed) dir.Entries.push_back(std::move(k.second));
+  dir.Entries.reserve(entries.size());
+  for (const std::uint32_t i : order) dir.Entries.push_back(std::move(entries[i]));
   return dir;
 }
 

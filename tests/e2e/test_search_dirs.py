@@ -151,3 +151,15 @@ def test_invalid_mask_stops_the_run_before_any_listing(dirscry, tmp_path):
     # Nothing to search: the mask is never tested.
     r = dirscry.run(["[]"], path=[tmp_path / "missing"])
     assert (r.code, r.lines) == (2, ["No files found."])
+
+
+def test_windows_a_quoted_piece_loses_its_quotes(dirscry, tmp_path):
+    if not dirscry.is_windows:
+        pytest.skip("Linux keeps quotes as part of a name")
+    root = realdir(tmp_path)
+    put(root / "semi;colon" / "tool.txt")
+    put(root / "plain" / "tool.txt")
+    value = f'"{dirscry.path(root / "semi;colon")}";"{dirscry.path(root / "plain")}"'
+    r = dirscry.run(["tool.txt"], path=value)
+    assert listed(r) == [dirscry.path(root / "semi;colon" / "tool.txt"),
+                         dirscry.path(root / "plain" / "tool.txt")]
