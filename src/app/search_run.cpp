@@ -68,9 +68,12 @@ void TApp::PerformMainAction() {
       searcher.Accept = [&extensions](const std::string& name) {
         return IsCommandFile(name, extensions);
       };
+    // Ctrl-C also ends a long walk through a tree.
+    searcher.Stop = &platform::InterruptFlag();
     if (p.Quiet && !p.ShowConflicts) {
       // Only the exit code answers: the first file found ends the search.
-      SetExitCode(searcher.AnyFileFound() ? 0 : 2);
+      const bool found = searcher.AnyFileFound();
+      if (!Interrupted()) SetExitCode(found ? 0 : 2);
       return;
     }
     // With --conflicts the limits count names, known only after the search.
@@ -79,6 +82,7 @@ void TApp::PerformMainAction() {
     searcher.ResultInfoMode = rimNone;
     searcher.Threads = JobCount(p);
     searcher.Search();
+    if (Interrupted()) return;
     searcher.GetResults(names);
     searcher.Clear();
     if (p.SortBy == sbName && !p.ShowConflicts)

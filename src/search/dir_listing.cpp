@@ -417,7 +417,8 @@ void Collect(TListingCache::Impl& cache, const std::string& mask, const std::str
 
 bool AnyFileMatches(TListingCache& Cache, const std::vector<std::string>& Masks,
                     const std::string& StartDir, std::int32_t Depth, bool AcceptDirLinks,
-                    bool AcceptFileLinks, const std::function<bool(const std::string&)>& Accept) {
+                    bool AcceptFileLinks, const std::function<bool(const std::string&)>& Accept,
+                    const std::function<bool()>& KeepGoing) {
   TListingCache::Impl& cache = Cache.Data();
   std::vector<std::string> scratch;
   auto anyIn = [&](const std::string& dir) {
@@ -432,13 +433,20 @@ bool AnyFileMatches(TListingCache& Cache, const std::vector<std::string>& Masks,
   const std::string start = WalkStart(StartDir);
   if (anyIn(start)) return true;
   // A directory's files are looked at as soon as the walk reaches it.
-  return !WalkSubdirs(
+  bool found = false;
+  WalkSubdirs(
       cache, start, Depth,
       [&](const std::string& dir, std::vector<std::string>& out,
           std::vector<KnownIdentity>& ids) {
         Subdirs(cache, AllEntriesPattern(dir), out, AcceptDirLinks, {}, nullptr, &ids);
       },
-      [&](const std::string& dir) { return !anyIn(dir); }, [](const std::string&) {});
+      [&](const std::string& dir) {
+        if (KeepGoing && !KeepGoing()) return false;
+        found = anyIn(dir);
+        return !found;
+      },
+      [](const std::string&) {});
+  return found;
 }
 
 void ListMatchingFiles(const std::string& Mask, const std::string& Dir, TVXStrList& List,

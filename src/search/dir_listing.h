@@ -128,8 +128,11 @@ void CollectFiles(TListingCache& Cache, const std::string& Mask, const std::stri
 // are tested (mask by mask) as soon as the walk reaches it, and the first
 // match ends it: after a hit no further directory is read. An invalid mask
 // raises EConvertError from the first entry tested. When Accept is set, only
-// a file it accepts (given in plain form) counts as a match.
+// a file it accepts (given in plain form) counts as a match. When KeepGoing
+// is set and returns false (asked before each subdirectory), the walk ends
+// there with no match.
 bool AnyFileMatches(TListingCache& Cache, const std::vector<std::string>& Masks,
                     const std::string& StartDir, std::int32_t Depth, bool AcceptDirLinks,
                     bool AcceptFileLinks,
-                    const std::function<bool(const std::string&)>& Accept = {});
+                    const std::function<bool(const std::string&)>& Accept = {},
+                    const std::function<bool()>& KeepGoing = {});

@@ -47,6 +47,11 @@ std::int32_t TVXFileSearcher::AddInput(const std::string& Dir,
 void TVXFileSearcher::Search() {
   std::int32_t resultCount = 0;
   auto mayContinue = [&] { return FileCountLimit == 0 || FileCountLimit > resultCount; };
+  auto stopped = [this] { return StopRequested(); };
+  // A tree's walk asks before each subdirectory; a stopped walk hands back
+  // nothing.
+  TDirFoundFunc keepWalking;
+  if (Stop != nullptr) keepWalking = [&](std::int32_t, const std::string&) { return !stopped(); };
 
   // One cache for the whole search, so every mask is parsed once; the
   // entries of an input's directories are kept only while its masks run.
@@ -66,8 +71,9 @@ void TVXFileSearcher::Search() {
 
     for (const std::string& mask : masks) {
       if (!mayContinue()) break;
+      if (stopped()) return;
       scratch.clear();
-      CollectFiles(cache, mask, dir, scratch, item.RecurseDepth, true, true);
+      CollectFiles(cache, mask, dir, scratch, item.RecurseDepth, true, true, keepWalking);
       for (std::string& path : scratch) {
         if (Accept && !Accept(path)) continue;
         ++resultCount;
@@ -85,6 +91,7 @@ void TVXFileSearcher::Search() {
         item.Results.push_back(std::move(result));
         if (!mayContinue()) break;
       }
+      if (stopped()) return;
     }
     cache.ForgetDirs();
   };
@@ -109,7 +116,9 @@ void TVXFileSearcher::Search() {
 
 bool TVXFileSearcher::AnyFileFound() {
   TListingCache cache(false);
+  const auto keepGoing = [this] { return !StopRequested(); };
   for (const TFSItem& item : Items_) {
+    if (!keepGoing()) return false;
     const std::string dir = SearchableDir(item);
     if (dir.empty()) continue;
     const std::vector<std::string> masks = UsedMasks(item);
@@ -117,10 +126,15 @@ bool TVXFileSearcher::AnyFileFound() {
     // Each directory is listed for its files and then, by the walk, for its
     // subdirectories: keep the entries while this input runs.
     cache.SetKeepDirs(masks.size() > 1 || item.RecurseDepth > 0);
-    if (AnyFileMatches(cache, masks, dir, item.RecurseDepth, true, true, Accept)) return true;
+    if (AnyFileMatches(cache, masks, dir, item.RecurseDepth, true, true, Accept, keepGoing))
+      return true;
     cache.ForgetDirs();
   }
   return false;
+}
+
+bool TVXFileSearcher::StopRequested() const {
+  return Stop != nullptr && Stop->load(std::memory_order_relaxed);
 }
 
 void TVXFileSearcher::GetResults(TVXStrList& List) const {
@@ -135,4 +149,5 @@ void TVXFileSearcher::Clear() {
   ResultInfoMode = rimNone;
   Threads = 1;
   Accept = nullptr;
+  Stop = nullptr;
 }

@@ -3,6 +3,7 @@
 // directory, keeping the results grouped by input, then by mask, then in the
 // order of the directory listing. It can stop after a number of files and can
 // gather size and times for every result.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -51,6 +52,9 @@ class TVXFileSearcher {
   // When set, only the files it accepts are results (and count towards the
   // limit); the others are passed over as if no mask had matched them.
   std::function<bool(const std::string& FileName)> Accept;
+  // When set, the search ends soon after this becomes true (Ctrl-C): before
+  // the next input, mask or subdirectory; what was stored stays.
+  const std::atomic<bool>* Stop = nullptr;
 
   // Adds an input as given (no trimming or checks); returns its index.
   std::int32_t AddInput(const std::string& Dir, const std::vector<std::string>& Masks,
@@ -79,5 +83,7 @@ class TVXFileSearcher {
   const std::vector<TFSItem>& Items() const { return Items_; }
 
  private:
+  bool StopRequested() const;
+
   std::vector<TFSItem> Items_;
 };

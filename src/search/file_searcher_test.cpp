@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -223,6 +224,27 @@ TEST(FileSearcher, AnyFileFoundStopsAtTheFirstHit) {
   TVXFileSearcher miss;
   miss.AddInput(f.two, {"z.exe", "[bad"}, 0);
   EXPECT_THROW(miss.AnyFileFound(), EConvertError);
+}
+
+TEST(FileSearcher, StopEndsTheSearch) {
+  Fixture f;
+  std::atomic<bool> stop{false};
+  TVXFileSearcher searcher;
+  searcher.Stop = &stop;
+  searcher.AddInput(f.two, {"*.exe"}, 0);
+  searcher.AddInput(f.ten, {"*.exe"}, 3);
+  searcher.Search();
+  EXPECT_EQ(Found(f.tree, searcher).size(), 11u);  // not set: no effect
+  EXPECT_TRUE(searcher.AnyFileFound());
+  stop = true;
+  TVXFileSearcher stopped;
+  stopped.Stop = &stop;
+  stopped.AddInput(f.two, {"*.exe"}, 0);
+  stopped.Search();
+  EXPECT_TRUE(Found(f.tree, stopped).empty());
+  EXPECT_FALSE(stopped.AnyFileFound());
+  stopped.Clear();
+  EXPECT_EQ(stopped.Stop, nullptr);
 }
 
 TEST(FileSearcher, EveryMaskSeesTheWholeDirectory) {

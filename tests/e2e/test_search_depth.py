@@ -6,7 +6,9 @@ from __future__ import annotations
 import os
 import pathlib
 import shutil
+import signal
 import subprocess
+import time
 
 import pytest
 
@@ -123,3 +125,34 @@ def test_unreadable_subdirectory_is_skipped(dirscry, tree):
                          ["top.txt", "a/a.txt", "a/Z/az.txt", "B/b.txt", "B/c/bc.txt"]] + ["Files: 5"]
     assert len(lines) == 8
     assert done.stderr == b""
+
+
+@pytest.mark.parametrize("quiet", [False, True], ids=["listing", "-q"])
+def test_ctrl_c_ends_an_endless_walk(dirscry, tmp_path, quiet):
+    if dirscry.is_windows:
+        pytest.skip("Ctrl-C cannot be sent to a program under Wine from here")
+    # No loop, but every level links twice to the next: 2^30 ways down, so
+    # the walk would outlast any test without Ctrl-C.
+    root = realdir(tmp_path) / "diamond"
+    for level in range(30):
+        (root / f"d{level}").mkdir(parents=True)
+    for level in range(29):
+        for name in ("a", "b"):
+            (root / f"d{level}" / name).symlink_to(root / f"d{level + 1}", target_is_directory=True)
+    args = [os.fspath(dirscry.exe), "nothing.txt", f"--dir={root / 'd0'}", "--depth=65535"]
+    proc = subprocess.Popen(args + (["-q"] if quiet else []), stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            env={"LANG": "C.UTF-8"})
+    time.sleep(0.5)
+    assert proc.poll() is None, "the walk ended by itself"
+    proc.send_signal(signal.SIGINT)
+    started = time.monotonic()
+    try:
+        out, _ = proc.communicate(timeout=20)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.communicate()
+        pytest.fail("Ctrl-C did not end the walk")
+    assert proc.returncode == 130
+    assert time.monotonic() - started < 2
+    assert b"No files found." not in out
