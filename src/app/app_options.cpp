@@ -180,7 +180,7 @@ void TApp::RegisterOptions() {
   const std::string exe = ExeShortName();
   clp.RegisterLongOption("var", vkRequired, false,
                          "Search the directories of environment variable NAME instead of %PATH%, "
-                         "split and cleaned as %PATH% is. Also used by -ld.",
+                         "split and cleaned as %PATH% is. Also used by -ld and --path-check.",
                          "NAME", "more");
   clp.SetOptionExtraInfo("var", "E.g.: " + exe + " \"libssl*\" --var=LD_LIBRARY_PATH",
                          kExtraInfoIndent);
@@ -199,7 +199,7 @@ void TApp::RegisterOptions() {
                          "N", "more");
   both("q", "quiet", vkNone,
        "Quiet: nothing on standard output. The exit code alone tells whether a file was found "
-       "(0) or not (2); the search stops at the first file found.",
+       "(0) or not (2); the search stops at the first file found. Messages go to standard error.",
        "", "more");
   clp.SetOptionExtraInfo("q", "E.g.: " + exe + " make -q && echo \"make is on PATH\"",
                          kExtraInfoIndent);
