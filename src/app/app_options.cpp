@@ -39,6 +39,11 @@ const char* const kSortDirectionValues =
     "d | Descending - Sort results in descending order.";
 
 constexpr std::int32_t kExtraInfoIndent = 32;
+// How the options section of the help is laid out, category by category.
+const char kUsagePrefix[] = "  ";
+const char kUsageSeparator[] = "  ";
+constexpr std::int32_t kUsageLineLength = 102;
+constexpr std::int32_t kUsageOptionColumn = 30;
 
 std::string Bool01(bool value) { return value ? "1" : "0"; }
 
@@ -163,11 +168,13 @@ void TApp::RegisterOptions() {
                          GenerateKindsInfo() + "E.g.: " + ExeShortName() + " --generate=man | man -l -",
                          kExtraInfoIndent);
 
-  clp.RegisterLongOption("color", vkRequired, false,
-                         "When to colour the output: auto - on a console or terminal unless "
-                         "NO_COLOR is set or TERM=dumb (default), always - also to a pipe or "
-                         "file, never.",
-                         "auto|always|never", "more");
+  clp.RegisterLongOption("color", vkRequired, false, "When to colour the output:", "WHEN", "more");
+  clp.SetOptionExtraInfo("color",
+                         "auto - on a console or terminal, unless NO_COLOR is set\r\n"
+                         "    or TERM=dumb. Default.\r\n"
+                         "always - also to a pipe or file.\r\n"
+                         "never - no colours.",
+                         kExtraInfoIndent);
   longOnly("json",
            "Write JSON Lines: one object per shown file (with -ld, per directory) and a summary "
            "last. Messages go to standard error.",
@@ -224,11 +231,27 @@ void TApp::RegisterOptions() {
   both("vs", "version-short", vkNone, "Show only the version number and exit.", "", "info");
   longOnly("home", "Opens program home page in the default browser.", "info");
 
+  // The new category measures its own option column, as every category does;
+  // its extra lines start two columns past its help texts, as those of the
+  // main options do, wherever that column falls.
+  const std::int32_t moreIndent =
+      clp.OptionsHelpColumn(kUsagePrefix, "more", kUsageLineLength, kUsageSeparator,
+                            kUsageOptionColumn) + 2;
+  for (const TClpOption& option : clp.Options()) {
+    if (option.Category != "more") continue;
+    for (const std::string& name : {option.ShortName, option.LongName}) {
+      TClpOptionExtraInfo info;
+      if (!name.empty() && clp.TryGetOptionExtraInfo(name, info))
+        clp.SetOptionExtraInfo(name, info.Text, moreIndent);
+    }
+  }
+
   ExtraInfo = ExtraInfoHeader();
   const std::size_t categoryCount = std::size(kCategories);
   for (std::size_t i = 0; i < categoryCount; ++i) {
     ExtraInfo += std::string("<color=yellow>") + kCategories[i][1] + "</color>\r\n";
-    ExtraInfo += clp.OptionsUsageText("  ", kCategories[i][0], 102, "  ", 30);
+    ExtraInfo += clp.OptionsUsageText(kUsagePrefix, kCategories[i][0], kUsageLineLength,
+                                      kUsageSeparator, kUsageOptionColumn);
     ExtraInfo += (i + 1 < categoryCount) ? "\r\n\r\n" : "\r\n";
   }
   ExtraInfo += ExtraInfoFooter();

@@ -206,6 +206,12 @@ class TVXCmdLineParser {
   std::string OptionsUsageText(const std::string& Prefix, const std::string& Category,
                                std::int32_t MaxLineLength, const std::string& Separator,
                                std::int32_t MaxOptionColumnWidth) const;
+  // The column (counted from 0) at which OptionsUsageText with the same
+  // arguments starts the help texts of Category, for extra lines to line up
+  // with; -1 for a layout without such a column (the inline one).
+  std::int32_t OptionsHelpColumn(const std::string& Prefix, const std::string& Category,
+                                 std::int32_t MaxLineLength, const std::string& Separator,
+                                 std::int32_t MaxOptionColumnWidth) const;
 
   // --- helpers, public for their own tests ------------------------------------
   // S without one pair of enclosing double quotes (S itself when it has none).

@@ -99,6 +99,70 @@ std::string TVXCmdLineParser::WrapText(const std::string& S, std::int32_t Width,
   return TrimRight(result);
 }
 
+namespace {
+
+// The visible options of a category and the widths of their forms, from
+// which every layout takes its columns.
+struct OptionColumns {
+  std::vector<const TClpOption*> selected;
+  std::int64_t short_count = 0;  // over all options: no short name anywhere, no short column
+  std::int64_t long_count = 0;
+  std::int64_t max_short = 0;
+  std::int64_t max_long = 0;
+  std::int64_t max_all = 0;  // short and long form with ", " between
+};
+
+OptionColumns MeasureColumns(const std::vector<TClpOption>& options, const std::string& category) {
+  OptionColumns columns;
+  for (const TClpOption& option : options) {
+    if (!option.LongName.empty()) ++columns.long_count;
+    if (!option.ShortName.empty()) ++columns.short_count;
+    if (!option.Hidden && (category.empty() || option.Category == category))
+      columns.selected.push_back(&option);
+  }
+  for (const TClpOption* option : columns.selected) {
+    const OptionForms forms = FormsOf(*option, columns.long_count == 0);
+    const bool both = !forms.short_form.empty() && !forms.long_form.empty();
+    columns.max_short = std::max<std::int64_t>(columns.max_short, Len(forms.short_form));
+    columns.max_long = std::max<std::int64_t>(columns.max_long, Len(forms.long_form));
+    columns.max_all = std::max<std::int64_t>(
+        columns.max_all, Len(forms.short_form) + Len(forms.long_form) + (both ? 2 : 0));
+  }
+  return columns;
+}
+
+// The width of the option column (before the separator) of a layout that has one.
+std::int64_t OptionColumnWidth(const OptionColumns& columns, TClpUsageLayout layout,
+                               std::int64_t prefix_len, std::int32_t max_width) {
+  if (layout == ulAligned) return std::min<std::int64_t>(prefix_len + columns.max_all, max_width);
+  return std::min<std::int64_t>(prefix_len + columns.max_short + columns.max_long +
+                                    (columns.long_count > 0 ? 2 : 0),
+                                max_width);
+}
+
+// Widths that leave no room for a help text fall back to the usual ones.
+void FixWidths(std::int32_t& max_line, std::int32_t& max_column) {
+  if (max_line <= max_column) {
+    max_line = 90;
+    max_column = 30;
+  }
+}
+
+}  // namespace
+
+std::int32_t TVXCmdLineParser::OptionsHelpColumn(const std::string& Prefix,
+                                                 const std::string& Category,
+                                                 std::int32_t MaxLineLength,
+                                                 const std::string& Separator,
+                                                 std::int32_t MaxOptionColumnWidth) const {
+  if (usage_layout_ != ulAligned && usage_layout_ != ulTwoColumns) return -1;
+  FixWidths(MaxLineLength, MaxOptionColumnWidth);
+  const OptionColumns columns = MeasureColumns(options_, Category);
+  return static_cast<std::int32_t>(
+      OptionColumnWidth(columns, usage_layout_, Len(Prefix), MaxOptionColumnWidth) +
+      Len(Separator));
+}
+
 std::string TVXCmdLineParser::OptionsUsageText(const std::string& Prefix,
                                                const std::string& Category,
                                                std::int32_t MaxLineLength,
@@ -106,40 +170,14 @@ std::string TVXCmdLineParser::OptionsUsageText(const std::string& Prefix,
                                                std::int32_t MaxOptionColumnWidth) const {
   std::string result;
   if (options_.empty()) return result;
-  if (MaxLineLength <= MaxOptionColumnWidth) {
-    MaxLineLength = 90;
-    MaxOptionColumnWidth = 30;
-  }
-
-  std::int64_t long_count = 0;
-  std::int64_t short_count = 0;
-  for (const TClpOption& option : options_) {
-    if (!option.LongName.empty()) ++long_count;
-    if (!option.ShortName.empty()) ++short_count;
-  }
-
-  std::vector<const TClpOption*> selected;
-  for (const TClpOption& option : options_) {
-    if (!option.Hidden && (Category.empty() || option.Category == Category)) {
-      selected.push_back(&option);
-    }
-  }
-
-  std::int64_t max_short = 0;
-  std::int64_t max_long = 0;
-  std::int64_t max_all = 0;
-  for (const TClpOption* option : selected) {
-    const OptionForms forms = FormsOf(*option, long_count == 0);
-    const bool both = !forms.short_form.empty() && !forms.long_form.empty();
-    max_short = std::max<std::int64_t>(max_short, Len(forms.short_form));
-    max_long = std::max<std::int64_t>(max_long, Len(forms.long_form));
-    max_all = std::max<std::int64_t>(
-        max_all, Len(forms.short_form) + Len(forms.long_form) + (both ? 2 : 0));
-  }
-
+  FixWidths(MaxLineLength, MaxOptionColumnWidth);
+  const OptionColumns columns = MeasureColumns(options_, Category);
   const std::int64_t prefix_len = Len(Prefix);
   const std::int64_t separator_len = Len(Separator);
-  for (const TClpOption* option : selected) {
+  const std::int64_t width =
+      OptionColumnWidth(columns, usage_layout_, prefix_len, MaxOptionColumnWidth);
+  const std::int64_t long_start = prefix_len + columns.max_short + (columns.short_count > 0 ? 2 : 0);
+  for (const TClpOption* option : columns.selected) {
     TClpOptionExtraInfo extra;
     const bool has_extra = TryGetOptionExtraInfo(option->ShortName, extra) ||
                            TryGetOptionExtraInfo(option->LongName, extra);
@@ -154,7 +192,6 @@ std::string TVXCmdLineParser::OptionsUsageText(const std::string& Prefix,
                Separator + option->HelpText;
         break;
       case ulAligned: {
-        const std::int64_t width = std::min<std::int64_t>(prefix_len + max_all, MaxOptionColumnWidth);
         line = Prefix + forms.short_form + (has_short && has_long ? ", " : "") + forms.long_form;
         PadRight(line, width);
         line += Separator;
@@ -163,14 +200,11 @@ std::string TVXCmdLineParser::OptionsUsageText(const std::string& Prefix,
         break;
       }
       case ulTwoColumns: {
-        const std::int64_t long_start = prefix_len + max_short + (short_count > 0 ? 2 : 0);
-        const std::int64_t width = std::min<std::int64_t>(
-            prefix_len + max_short + max_long + (long_count > 0 ? 2 : 0), MaxOptionColumnWidth);
         line = Prefix;
         if (has_short) {
           line += forms.short_form;
           if (has_long) line += ", ";
-          PadRight(line, prefix_len + max_short);
+          PadRight(line, prefix_len + columns.max_short);
         }
         if (has_long) {
           if (has_short) {

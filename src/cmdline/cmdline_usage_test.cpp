@@ -119,6 +119,46 @@ TEST(OptionsUsageText, AlignedAndInlineLayouts) {
   EXPECT_EQ(AppUsage(*unknown_layout, "sorting"), "");
 }
 
+TEST(OptionsHelpColumn, IsWhereTheUsageTextStartsTheHelpTexts) {
+  struct Case {
+    TClpUsageLayout layout;
+    const char* category;
+    std::int32_t max_line;
+    std::int32_t max_column;
+    std::int32_t column;
+  };
+  const Case cases[] = {
+      {ulTwoColumns, "main", 102, 30, 30},
+      {ulTwoColumns, "sorting", 102, 30, 24},
+      {ulTwoColumns, "hash", 102, 30, 11},  // "    --crc  ": no short forms in the category
+      {ulTwoColumns, "main", 102, 20, 22},  // capped
+      {ulTwoColumns, "main", 20, 20, 30},   // no room for help: the usual widths
+      {ulAligned, "main", 102, 30, 29},
+      {ulAligned, "sorting", 102, 30, 24},
+  };
+  for (const Case& c : cases) {
+    const auto parser = AppLikeParser(c.layout);
+    SCOPED_TRACE(std::string(c.category) + " " + std::to_string(c.max_column));
+    const std::int32_t column =
+        parser->OptionsHelpColumn("  ", c.category, c.max_line, "  ", c.max_column);
+    EXPECT_EQ(column, c.column);
+    // Every option whose forms fit in the column has its help text there.
+    const std::string usage = AppUsage(*parser, c.category, c.max_line, c.max_column);
+    for (const TClpOption& option : parser->Options()) {
+      if (option.Hidden || option.Category != c.category) continue;
+      const std::size_t at = usage.find("  " + option.HelpText);
+      ASSERT_NE(at, std::string::npos) << option.HelpText;
+      const std::size_t newline = usage.rfind('\n', at);
+      const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
+      const std::size_t forms_end = usage.find_last_not_of(' ', at) + 1 - start;
+      if (forms_end + 2 <= static_cast<std::size_t>(c.column)) {
+        EXPECT_EQ(at + 2 - start, static_cast<std::size_t>(c.column)) << option.HelpText;
+      }
+    }
+  }
+  EXPECT_EQ(AppLikeParser(ulInline)->OptionsHelpColumn("  ", "main", 102, "  ", 30), -1);
+}
+
 TEST(OptionsUsageText, LongHelpWrapsWithAHangingIndent) {
   const auto parser = AppLikeParser(ulTwoColumns);
   const std::string usage = AppUsage(*parser, "main", 60);

@@ -1,6 +1,8 @@
 """Help, banner and version requests: what they print, their precedence, and
 that they never search."""
 
+import re
+
 import pytest
 
 HOME = "https://dirscry.example.org/"
@@ -121,6 +123,31 @@ def test_help_layout(dirscry, tmp_path):
         f"  {exe} msvcrt.dll -vi --crc",
     ]
     assert r.out.endswith(b"--crc\r\n" if dirscry.is_windows else b"--crc\n")
+
+
+def test_more_options_line_up(dirscry, tmp_path):
+    # The section measures its own option column: every help text starts in
+    # it, wrapped lines too, and the extra lines (value lists, examples) two
+    # columns further in, so that no long form pushes its help out of line.
+    lines = dirscry.run(["--help"], cwd=tmp_path).lines
+    section = lines[lines.index("More options:") + 1:lines.index("Information:") - 1]
+    option_line = re.compile(r"(  -\S+, --\S+|      --\S+|  -\S+)  +")
+    columns = {option_line.match(l).end() for l in section if option_line.match(l)}
+    assert len(columns) == 1, columns
+    column = columns.pop()
+    for line in section:
+        assert len(line) <= 102, line
+        if not option_line.match(line):
+            indent = len(line) - len(line.lstrip(" "))
+            assert indent == column or indent >= column + 2, line  # a value's text may go further in
+    color = next(i for i, l in enumerate(section) if l.startswith("      --color="))
+    assert section[color:color + 5] == [
+        "      --color=WHEN".ljust(column) + "When to colour the output:",
+        " " * (column + 2) + "auto - on a console or terminal, unless NO_COLOR is set",
+        " " * (column + 6) + "or TERM=dumb. Default.",
+        " " * (column + 2) + "always - also to a pipe or file.",
+        " " * (column + 2) + "never - no colours.",
+    ]
 
 
 @pytest.mark.parametrize("args", [[], ["-h"], ["/h"], ["-?"], ["--help", "-V"], ["-V", "-h"],
