@@ -10,6 +10,7 @@
 #include "console/output.h"
 #include "platform/process.h"
 #include "support/strings.h"
+#include "support/time_logger.h"
 #include "text/terminal_safe.h"
 
 namespace {
@@ -63,8 +64,11 @@ void WritePathDirs(TVXStrList dirs, const TAppParams& p, const std::string& syst
 
 void TApp::ListPathDirs() {
   const TAppParams& p = AppParams;
+  StartGlobalTimer();
   if (!p.GivenDirs.empty())
     WritePathDirs(GivenDirsInFull(p.GivenDirs), p, platform::GetSystemDir());
   else
     WritePathDirs(platform::GetEnvVar(p.DirsVarName), p, platform::GetSystemDir());
+  // --json ends with its summary here too: no files, so no size either.
+  if (p.ListingFormat == lfJson) WriteJsonSummary(TShownTotals{}, *Logger);
 }

@@ -14,6 +14,7 @@
 #include "platform/process.h"
 #include "support/json_writer.h"
 #include "support/strings.h"
+#include "support/time_logger.h"
 #include "text/terminal_safe.h"
 
 namespace {
@@ -169,6 +170,7 @@ void WritePathCheck(const std::vector<TPathPieceCheck>& checks, const TAppParams
 }
 
 void TApp::CheckPathDirs() {
+  StartGlobalTimer();
   const std::string& name = AppParams.DirsVarName;  // PATH unless --var names another
   const std::string path = platform::GetEnvVar(name);
   const std::vector<TPathPieceCheck> checks = CheckPathPieces(path, AppParams.CaseSensitive);
@@ -178,4 +180,6 @@ void TApp::CheckPathDirs() {
     Output().WriteLn(name + (platform::IsEnvVarSet(name) ? " is empty." : " is not set."));
   else
     WritePathCheck(checks, AppParams);
+  // --json ends with its summary here too: no files, so no size either.
+  if (AppParams.ListingFormat == lfJson) WriteJsonSummary(TShownTotals{}, *Logger);
 }

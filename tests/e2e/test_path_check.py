@@ -149,6 +149,10 @@ def test_json_gives_one_record_per_piece(dirscry, tmp_path):
                     cwd=tmp_path)
     assert r.code == 2
     records = [json.loads(line) for line in r.out.decode().splitlines()]
+    # The summary closes every JSON run; no file is counted here.
+    assert records[-1]["type"] == "summary"
+    assert {k: v for k, v in records.pop()["data"].items() if k != "elapsed_ms"} == {
+        "files": 0, "total_size": 0, "errors": 0}
     assert records == [
         {"type": "path_piece", "data": {"index": 1, "piece": {"text": a}, "ok": True, "states": [
             {"state": "ok", "level": "ok", "message": "ok"}]}},

@@ -168,6 +168,41 @@ def test_json_lists_path_pieces_with_ld(dirscry, tmp_path):
     ]
 
 
+@pytest.mark.parametrize("args, pieces, errors", [
+    (["tool.exe", "gone.*", "-s"], ["bin"], 1),  # a file whose size cannot be read, on Linux
+    (["nothing.txt"], ["bin"], 0),
+    (["-ld"], ["bin", "", "missing"], 0),
+    (["-ld", "-sb"], ["bin", "missing"], 0),
+    (["--path-check"], ["bin", "missing"], 0),
+    (["--path-check"], [], 0),  # an empty PATH: its message goes to standard error
+])
+def test_every_json_run_ends_with_its_summary(dirscry, tmp_path, args, pieces, errors):
+    d = tmp_path / "bin"
+    put(d / "tool.exe", 3)
+    if not dirscry.is_windows:
+        (d / "gone.exe").symlink_to("missing.exe")
+    else:
+        errors = 0
+    r = dirscry.run([*args, "--json"], path=[tmp_path / p if p else "" for p in pieces],
+                    cwd=tmp_path)
+    objects = json_lines(r.out)
+    kinds = [o["type"] for o in objects]
+    assert kinds[-1] == "summary" and kinds.count("summary") == 1, kinds
+    summary = objects[-1]["data"]
+    assert set(summary) == {"files", "total_size", "errors", "elapsed_ms"}
+    assert isinstance(summary["elapsed_ms"], int) and summary["elapsed_ms"] >= 0
+    if args[0] in ("-ld", "--path-check"):
+        # No file is listed there: nothing found, nothing counted.
+        assert (summary["files"], summary["total_size"], summary["errors"]) == (0, 0, 0)
+        assert set(kinds[:-1]) <= {"dir", "path_piece"} and len(kinds) - 1 == len(pieces)
+    else:
+        # An unreadable size counts as an error and adds nothing to the total.
+        shown = kinds.count("file")
+        assert shown == (0 if args[0] == "nothing.txt" else 1 + errors)
+        assert summary == {**summary, "files": shown, "total_size": 3 if shown else 0,
+                           "errors": errors}
+
+
 @pytest.mark.parametrize("args", [["--json"], ["-0"]])
 def test_standard_output_holds_only_data(dirscry, tmp_path, args):
     d = tmp_path / "bin"
