@@ -31,40 +31,64 @@ std::optional<platform::FileIdentity> DirIdentity(const std::string& dir) {
 
 struct CachedDir {
   bool Open = false;
+  bool Sorted = false;  // Entries are in name order
   std::vector<platform::DirEntry> Entries;
 };
 
-// A directory's entries in the order NTFS keeps them: by the upper-cased name,
+// The order NTFS keeps a directory's entries in: by the upper-cased name,
 // then, for names that differ only in case, by the bytes. Linux delivers them
 // in its hash order, and other Windows file systems in their own, so the
 // listing sorts them on both targets: results and the ties of later sorts are
-// then the same on every machine.
-// With identify, every entry that is or may be a directory also learns its
-// identity while the directory is open (DirectoryListing::Identify).
-CachedDir ReadInNameOrder(const std::string& pattern, bool identify) {
+// then the same on every machine. nameAt(i) is the i-th of count names; the
+// positions come back in that order (positions are sorted, not the names: a
+// swap then moves four bytes).
+template <typename NameAt>
+std::vector<std::uint32_t> NameOrder(std::size_t count, NameAt&& nameAt) {
+  std::vector<std::string> keys;
+  keys.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& name = nameAt(i);
+    // Most names are ASCII: their key needs no trip through the case table.
+    const bool ascii = std::all_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    keys.push_back(ascii ? AsciiToUpper(name) : Utf8ToUpper(name));
+  }
+  std::vector<std::uint32_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t l, std::uint32_t r) {
+    const int byKey = keys[l].compare(keys[r]);
+    if (byKey != 0) return byKey < 0;
+    return nameAt(l) < nameAt(r);
+  });
+  return order;
+}
+
+void SortByName(CachedDir& dir) {
+  if (dir.Sorted) return;
+  const std::vector<std::uint32_t> order =
+      NameOrder(dir.Entries.size(), [&](std::size_t i) -> const std::string& {
+        return dir.Entries[i].Name;
+      });
+  std::vector<platform::DirEntry> sorted;
+  sorted.reserve(dir.Entries.size());
+  for (const std::uint32_t i : order) sorted.push_back(std::move(dir.Entries[i]));
+  dir.Entries = std::move(sorted);
+  dir.Sorted = true;
+}
+
+// A directory's entries as the system delivers them; sorted when first
+// walked in name order. With identify, every entry that is or may be a
+// directory also learns its identity while the directory is open
+// (DirectoryListing::Identify).
+CachedDir ReadDir(const std::string& pattern, bool identify) {
   CachedDir dir;
   platform::DirectoryListing listing(pattern);
   dir.Open = listing.IsOpen();
-  std::vector<std::string> keys;
-  std::vector<platform::DirEntry> entries;
   platform::DirEntry entry;
   while (listing.Next(entry)) {
     if (identify) listing.Identify(entry);
-    // Most names are ASCII: their key needs no trip through the case table.
-    const bool ascii = std::all_of(entry.Name.begin(), entry.Name.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    keys.push_back(ascii ? AsciiToUpper(entry.Name) : Utf8ToUpper(entry.Name));
-    entries.push_back(std::move(entry));
+    dir.Entries.push_back(std::move(entry));
   }
-  // Positions are sorted, not the entries: moving whole names costs more.
-  std::vector<std::uint32_t> order(entries.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t l, std::uint32_t r) {
-    const int c = keys[l].compare(keys[r]);
-    return c != 0 ? c < 0 : entries[l].Name < entries[r].Name;
-  });
-  dir.Entries.reserve(entries.size());
-  for (const std::uint32_t i : order) dir.Entries.push_back(std::move(entries[i]));
   return dir;
 }
 
@@ -108,12 +132,13 @@ struct TListingCache::Impl {
     return it->second;
   }
 
-  // Calls fn for every entry of the listing of pattern, in name order, until
-  // fn returns false. The entry is passed by reference so that a settled kind
+  // Calls fn for every entry of the listing of pattern, in name order (or,
+  // without inNameOrder, in whatever order the listing holds), until fn
+  // returns false. The entry is passed by reference so that a settled kind
   // is kept with a remembered directory. False when the listing cannot be
   // started.
   template <typename Fn>
-  bool ForEachEntry(const std::string& pattern, Fn&& fn) {
+  bool ForEachEntry(const std::string& pattern, Fn&& fn, bool inNameOrder = true) {
     CachedDir scratch;
     CachedDir* dir = &scratch;
     if (Primed && Primed->Pattern == pattern) {
@@ -121,12 +146,13 @@ struct TListingCache::Impl {
     } else if (KeepDirs) {
       auto it = Dirs.find(pattern);
       if (it == Dirs.end())
-        it = Dirs.emplace(pattern, ReadInNameOrder(pattern, IdentifyDirs)).first;
+        it = Dirs.emplace(pattern, ReadDir(pattern, IdentifyDirs)).first;
       dir = &it->second;
     } else {
-      scratch = ReadInNameOrder(pattern, IdentifyDirs);
+      scratch = ReadDir(pattern, IdentifyDirs);
     }
     if (!dir->Open) return false;
+    if (inNameOrder) SortByName(*dir);
     for (platform::DirEntry& entry : dir->Entries)
       if (!fn(entry)) break;
     return true;
@@ -208,14 +234,23 @@ void MatchingFiles(TListingCache::Impl& cache, const std::string& mask, const st
   const std::string pattern = AllEntriesPattern(dir);
   const std::string prefix = dir + Separator();
   const TMask* parsed = nullptr;
-  cache.ForEachEntry(pattern, [&](platform::DirEntry& entry) {
-    // The mask comes first, so it is tested on directories and dot entries too.
-    if (parsed == nullptr) parsed = &cache.MaskFor(mask, MasksCaseSensitive);
-    if (!parsed->Matches(entry.Name)) return true;
-    platform::ResolveEntryKind(pattern, entry);
-    if (IsFileEntry(entry, acceptLinks)) out.push_back(prefix + entry.Name);
-    return true;
-  });
+  // Only the matching files are put in name order: a single name or a narrow
+  // mask then sorts a few names, not the whole directory.
+  std::vector<std::string> found;
+  cache.ForEachEntry(
+      pattern,
+      [&](platform::DirEntry& entry) {
+        // The mask comes first, so it is tested on directories and dot entries too.
+        if (parsed == nullptr) parsed = &cache.MaskFor(mask, MasksCaseSensitive);
+        if (!parsed->Matches(entry.Name)) return true;
+        platform::ResolveEntryKind(pattern, entry);
+        if (IsFileEntry(entry, acceptLinks)) found.push_back(entry.Name);
+        return true;
+      },
+      false);
+  const std::vector<std::uint32_t> order =
+      NameOrder(found.size(), [&](std::size_t i) -> const std::string& { return found[i]; });
+  for (const std::uint32_t i : order) out.push_back(prefix + found[i]);
 }
 
 // The files of one directory that match a mask, gathered by the same pass
@@ -487,6 +522,6 @@ TListingAhead ReadListingAhead(const std::string& StartDir) {
   ahead.data_ = std::make_unique<TListingAhead::Data>();
   // The pattern the walk lists its start directory's files by.
   ahead.data_->Pattern = AllEntriesPattern(WalkStart(StartDir));
-  ahead.data_->Dir = ReadInNameOrder(ahead.data_->Pattern, false);
+  ahead.data_->Dir = ReadDir(ahead.data_->Pattern, false);
   return ahead;
 }

@@ -1,5 +1,7 @@
 #include "search/file_searcher.h"
 
+#include <algorithm>
+
 #include "platform/filesystem.h"
 #include "search/dir_listing.h"
 #include "search/file_info.h"
@@ -26,6 +28,8 @@ std::vector<std::string> UsedMasks(const TFSItem& item) {
   return masks;
 }
 
+
+constexpr std::size_t kInputsPerThread = 8;
 
 }  // namespace
 
@@ -99,19 +103,27 @@ void TVXFileSearcher::Search() {
   // Under a first-N limit the search stops early, so nothing is read ahead;
   // otherwise the inputs' directories are listed on the threads, a few ahead
   // of the one being searched, and searched in order as before.
-  if (Threads <= 1 || FileCountLimit != 0) {
-    for (TFSItem& item : Items_) searchInput(item, TListingAhead());
+  // A thread is worth starting for every eight directories or so: a short
+  // PATH is read sooner than threads start.
+  const unsigned threads =
+      std::min<std::size_t>(Threads, Items_.size() / kInputsPerThread);
+  if (threads <= 1 || FileCountLimit != 0) {
+    for (TFSItem& item : Items_) {
+      if (stopped()) return;
+      searchInput(item, TListingAhead());
+    }
     return;
   }
   RunInOrder<TListingAhead>(
-      Items_.size(), Threads, 2 * static_cast<std::size_t>(Threads),
+      Items_.size(), threads, 2 * static_cast<std::size_t>(threads),
       [this](std::size_t i) {
         // A tree's walk lists its directories itself, as it goes.
         if (Items_[i].RecurseDepth > 0) return TListingAhead();
         const std::string dir = SearchableDir(Items_[i]);
         return dir.empty() ? TListingAhead() : ReadListingAhead(dir);
       },
-      [&](std::size_t i, TListingAhead& ahead) { searchInput(Items_[i], std::move(ahead)); });
+      [&](std::size_t i, TListingAhead& ahead) { searchInput(Items_[i], std::move(ahead)); },
+      Stop);
 }
 
 bool TVXFileSearcher::AnyFileFound() {

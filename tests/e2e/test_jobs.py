@@ -15,6 +15,9 @@ from test_version_info import ENGLISH, pe_file, version_block
 
 USAGE_START = "Usage: "
 ELAPSED = re.compile(rb"Elapsed time: \d\d:\d\d:\d\d\.\d\d\d")
+# What two runs in a row may differ in: the time taken, and the last access
+# time that reading a file (or following a link) moves.
+JSON_VARYING = re.compile(rb'"(accessed|elapsed_ms)":("[^"]*"|\d+|null)')
 
 
 @pytest.mark.parametrize("value", ["0", "1025", "-3", "x", "2.5", ""])
@@ -83,6 +86,9 @@ COLUMN_OPTIONS = [
     ["-lm=l3", "-sb=size", "-vi", "-s"],
     ["-err=0", "--crc", "-s"],
     ["-hus=f1", "-hus2=DLL", "--sha2", "-vi"],
+    ["--json", "--crc", "--sha2", "-vi"],
+    ["--json", "-sb=size", "-sd=d", "--md5", "-lm=l9"],
+    ["-0", "--sha1"],
 ]
 
 
@@ -93,7 +99,8 @@ def _agree(run, mixed_tree, options, jobs_values):
         extra = [] if jobs is None else [f"-j{'=' if jobs % 2 else ' '}{jobs}"]
         args = masks + options + (extra[0].split(" ") if extra else [])
         r = run(args, path=mixed_tree, cwd=mixed_tree[0].parent)
-        results[jobs] = (r.code, ELAPSED.sub(b"Elapsed time: (masked)", r.out))
+        out = ELAPSED.sub(b"Elapsed time: (masked)", r.out)
+        results[jobs] = (r.code, JSON_VARYING.sub(rb'"\1":(masked)', out))
     reference = results[1]
     for jobs, result in results.items():
         assert result == reference, f"-j {jobs} differs from -j 1 with {options}"
@@ -103,7 +110,7 @@ def _agree(run, mixed_tree, options, jobs_values):
 @pytest.mark.parametrize("options", COLUMN_OPTIONS, ids=[" ".join(o) or "plain" for o in COLUMN_OPTIONS])
 def test_every_thread_count_writes_what_one_thread_writes(dirscry, mixed_tree, options):
     code, out = _agree(dirscry.run, mixed_tree, options, [1, None, 2, 7])
-    assert code == 0 and out.count(b"\n") >= 3
+    assert code == 0 and out.count(b"\n") + out.count(b"\0") >= 3
 
 
 @pytest.mark.parametrize("options", [["-l", "--crc", "--sha2", "-vi"], ["-sb=size", "--md5", "-n"]],
