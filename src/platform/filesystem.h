@@ -166,9 +166,9 @@ class FileStatusReader {
 // Whether the current user may run name as a program. Linux: name leads
 // (links followed) to a regular file that the effective user may execute
 // (faccessat with AT_EACCESS, so root needs an execute bit too). Windows: name
-// is a file that opens for execution (FILE_EXECUTE, the right a process start
-// asks for); which extensions make a command is the caller's concern. May be
-// called from any thread.
+// is a file, not a directory, as the command search takes it; which
+// extensions make a command is the caller's concern. May be called from any
+// thread.
 bool MayExecute(const std::string& name);
 
 // name made absolute against the current directory: GetFullPathNameW on

@@ -152,13 +152,11 @@ bool FileStatusReader::Query(const std::string& name, FileStatus& status) {
 
 bool MayExecute(const std::string& name) {
   if (!UsableName(name)) return false;
-  // Without backup semantics a directory does not open.
-  HANDLE h = CreateFileW(win::LongPathForm(name).c_str(), FILE_EXECUTE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(h);
-  return true;
+  // The command search of cmd and CreateProcess picks the first file with a
+  // command extension; its access rights decide only whether the start then
+  // succeeds, so they do not decide which file is the one that runs.
+  const DWORD attrs = GetFileAttributesW(win::LongPathForm(name).c_str());
+  return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 std::string ExpandFileName(const std::string& name) {
