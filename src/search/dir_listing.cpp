@@ -274,11 +274,14 @@ void Subdirs(TListingCache::Impl& cache, const std::string& pattern,
       pattern.substr(0, pattern.size() >= 2 ? pattern.size() - 2 : 0) + Separator();
   std::int32_t counter = 0;
   const TMask* parsed = nullptr;
+  // The mask is parsed on the first entry, as a listing for files parses it.
+  auto matchesMask = [&](const std::string& name) {
+    if (files == nullptr) return false;
+    if (parsed == nullptr) parsed = &cache.MaskFor(files->Mask, MasksCaseSensitive);
+    return parsed->Matches(name);
+  };
   auto examine = [&](platform::DirEntry& entry) {
-    const bool named = files != nullptr &&
-                       (parsed != nullptr ? parsed
-                                          : (parsed = &cache.MaskFor(files->Mask, MasksCaseSensitive)))
-                           ->Matches(entry.Name);
+    const bool named = matchesMask(entry.Name);
     platform::ResolveEntryKind(pattern, entry);
     if (named && IsFileEntry(entry, files->AcceptLinks)) files->Out.push_back(prefix + entry.Name);
     if (!IsDirEntry(entry, acceptLinks)) return;

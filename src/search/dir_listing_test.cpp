@@ -266,6 +266,13 @@ TEST(DirListing, InvalidMaskRaisesWhereAnEntryIsTested) {
   }
   EXPECT_NO_THROW(CollectFiles("[a-", tree.Path("missing"), results, 0, true, true));
   EXPECT_THROW(ListMatchingFiles("[]", tree.Root(), results, true), EConvertError);
+  // In a tree, also from the walk's own listings (with and without a
+  // progress callback, which decides whether files are gathered on the way).
+  tree.File("sub/b.txt");
+  EXPECT_THROW(CollectFiles("[a-", tree.Root(), results, 2, true, true), EConvertError);
+  EXPECT_THROW(CollectFiles("[a-", tree.Root(), results, 2, true, true, {}, {},
+                            [](std::int32_t) { return true; }),
+               EConvertError);
   EXPECT_EQ(results.Count(), 0);
 }
 
