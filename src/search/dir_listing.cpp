@@ -280,26 +280,52 @@ void Subdirs(TListingCache::Impl& cache, const std::string& pattern,
     if (parsed == nullptr) parsed = &cache.MaskFor(files->Mask, MasksCaseSensitive);
     return parsed->Matches(name);
   };
+  // Without a progress callback only what is found is put in name order
+  // (subdirectories and matching files apart), as MatchingFiles does; the
+  // callback counts entries in name order, so then the whole listing is.
+  const bool sortFound = !onEntry;
+  std::vector<std::string> dirNames, fileNames;
+  std::vector<KnownIdentity> dirIds;
   auto examine = [&](platform::DirEntry& entry) {
     const bool named = matchesMask(entry.Name);
     platform::ResolveEntryKind(pattern, entry);
-    if (named && IsFileEntry(entry, files->AcceptLinks)) files->Out.push_back(prefix + entry.Name);
+    if (named && IsFileEntry(entry, files->AcceptLinks)) fileNames.push_back(entry.Name);
     if (!IsDirEntry(entry, acceptLinks)) return;
-    out.push_back(prefix + entry.Name);
-    if (ids != nullptr) ids->push_back(KnownIdentity{entry.Identified, entry.Identity});
+    dirNames.push_back(entry.Name);
+    dirIds.push_back(KnownIdentity{entry.Identified, entry.Identity});
   };
-  cache.ForEachEntry(pattern, [&](platform::DirEntry& entry) {
-    if (counter == 0) {
-      // The first entry is announced before it is looked at, the others after.
-      counter = 1;
-      if (onEntry && !onEntry(counter)) return false;
-      examine(entry);
-      return true;
+  // Hands on names[i] in name order (or as listed), each with its ids[i].
+  auto handOn = [&](std::vector<std::string>& names, std::vector<std::string>& to,
+                    std::vector<KnownIdentity>* idsFrom, std::vector<KnownIdentity>* idsTo) {
+    std::vector<std::uint32_t> order;
+    if (sortFound) {
+      order = NameOrder(names.size(), [&](std::size_t i) -> const std::string& { return names[i]; });
+    } else {
+      order.resize(names.size());
+      for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
     }
-    examine(entry);
-    ++counter;
-    return !onEntry || onEntry(counter);
-  });
+    for (const std::uint32_t i : order) {
+      to.push_back(prefix + names[i]);
+      if (idsTo != nullptr) idsTo->push_back((*idsFrom)[i]);
+    }
+  };
+  cache.ForEachEntry(
+      pattern,
+      [&](platform::DirEntry& entry) {
+        if (counter == 0) {
+          // The first entry is announced before it is looked at, the others after.
+          counter = 1;
+          if (onEntry && !onEntry(counter)) return false;
+          examine(entry);
+          return true;
+        }
+        examine(entry);
+        ++counter;
+        return !onEntry || onEntry(counter);
+      },
+      !sortFound);
+  if (files != nullptr) handOn(fileNames, files->Out, nullptr, nullptr);
+  handOn(dirNames, out, &dirIds, ids);
 }
 
 // The level-by-level walk below start (long form, no trailing separator) down
