@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/generated_docs.h"
 #include "app/help_texts.h"
+#include "console/color_parser.h"
 #include "platform/process.h"
 
 namespace {
@@ -156,6 +157,8 @@ void TApp::RegisterOptions() {
   longOnly("sha1", "Calculate SHA-1 hash of found files.", "hash");
   longOnly("sha2", "Calculate SHA-2-256 hash of found files.", "hash");
 
+  // The program's file name in the examples, as it stands in the tagged help.
+  const std::string exe = UntaggedLiteral(ExeShortName());
   both("j", "jobs", vkRequired,
        "Threads for the work on each found file (status, checksums, version blocks): 1 to 1024. "
        "Default: the number of processors the program may run on. 1 does all work in one thread.",
@@ -165,7 +168,7 @@ void TApp::RegisterOptions() {
                          "exit:",
                          "KIND", "more");
   clp.SetOptionExtraInfo("generate",
-                         GenerateKindsInfo() + "E.g.: " + ExeShortName() + " --generate=man | man -l -",
+                         GenerateKindsInfo() + "E.g.: " + exe + " --generate=man | man -l -",
                          kExtraInfoIndent);
 
   clp.RegisterLongOption("color", vkRequired, false, "When to colour the output:", "WHEN", "more");
@@ -184,7 +187,6 @@ void TApp::RegisterOptions() {
        "standard error.",
        "", "more");
 
-  const std::string exe = ExeShortName();
   clp.RegisterLongOption("var", vkRequired, false,
                          "Search the directories of environment variable NAME instead of %PATH%, "
                          "split and cleaned as %PATH% is. Also used by -ld and --path-check.",

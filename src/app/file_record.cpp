@@ -1,5 +1,6 @@
 #include "app/file_record.h"
 
+#include "console/color_parser.h"
 #include "text/terminal_safe.h"
 
 namespace {
@@ -25,7 +26,8 @@ class TErrorCollector {
 
  private:
   void Add(const char* context, const std::string& tagged, const std::string& plain) {
-    errors_.push_back(TFileError{context, tagged + "<color=yellow>\"" + shown_ + "\"</color>",
+    // The name in yellow, as it stands, whatever markup it looks like.
+    errors_.push_back(TFileError{context, tagged + TaggedLiteral("\"" + shown_ + "\"", "yellow"),
                                  plain + "\"" + name_ + "\""});
   }
 

@@ -1,5 +1,6 @@
 #include "app/help_texts.h"
 
+#include "console/color_parser.h"
 #include "platform/command_line.h"
 
 namespace {
@@ -8,7 +9,7 @@ const char* const kRule =
 }
 
 std::string UsageText(const std::string& exe) {
-  return "\r\nUsage: " + exe +
+  return "\r\nUsage: " + UntaggedLiteral(exe) +
          " FILES [-c] [-n] [-s] [-S] [-dc] [-dw] [-da] [-a] [-vi] [-u]"
          " [-of=s|l|f] [-l] [-cs=1|0] [-sd=a|d] [-sb=[name|size|dw|dc|da]]"
          " [-hus=STR] [-hus2=STR] [-husc=[1|0]] [-he] [-hd] [-hb] [-hc] [-hp] [-hn]"
@@ -25,18 +26,19 @@ std::string UsageText(const std::string& exe) {
 }
 
 std::string UsageExamplesText(const std::string& exe) {
+  const std::string shown = UntaggedLiteral(exe);
   return std::string(kRule) +
          "\r\n<color=cyan>Examples:</color>\r\n\r\n"
          "Show all files from directories listed in the %PATH% environment variable:\r\n  " +
-         exe + " *\r\n\r\n" +
+         shown + " *\r\n\r\n" +
          "Show the first 10 EXE and/or DLL files from directories listed in the %PATH% environment variable:\r\n  " +
-         exe + " *.exe *.dll -lm 10\r\n\r\n" +
+         shown + " *.exe *.dll -lm 10\r\n\r\n" +
          "Display VersionInfo block from the msvcrt.dll file and calculate its CRC32 cheksum:\r\n  " +
-         exe + " msvcrt.dll -vi --crc";
+         shown + " msvcrt.dll -vi --crc";
 }
 
 std::string TrimmedUsageHintText(const std::string& exe) {
-  return "\r\nTry <color=yellow>" + exe + " --help</color> for more info.";
+  return "\r\nTry " + TaggedLiteral(exe + " --help", "yellow") + " for more info.";
 }
 
 std::string ExtraInfoHeader() {

@@ -1,6 +1,7 @@
 #pragma once
 // The fixed texts of the help screen. exe is the program's file name as the
-// user runs it; lines are joined by CR LF and may hold colour tags.
+// user runs it, shown as it stands whatever markup it looks like; lines are
+// joined by CR LF and may hold colour tags.
 #include <string>
 #include <utility>
 #include <vector>

@@ -75,6 +75,24 @@ std::string WithoutColorTags(std::string_view text) {
   return result;
 }
 
+std::string TaggedLiteral(std::string_view text, std::string_view spec) {
+  const std::string open = std::string(kOpenTag) + std::string(spec) + ">";
+  std::string result;
+  // Each piece ends after the "</" of a closing tag in the text: the rest of
+  // that tag starts the next piece, and no piece holds a whole one.
+  for (std::size_t close = text.find(kCloseTag); close != std::string_view::npos;
+       close = text.find(kCloseTag)) {
+    result.append(open).append(text.substr(0, close + 2)).append(kCloseTag);
+    text.remove_prefix(close + 2);
+  }
+  return result.append(open).append(text).append(kCloseTag);
+}
+
+std::string UntaggedLiteral(std::string_view text) {
+  if (text.find(kOpenTag) == std::string_view::npos) return std::string(text);
+  return TaggedLiteral(text, "");
+}
+
 void WriteTaggedTextLn(std::string_view text) {
   WriteTaggedText(text);
   Output().WriteLn();

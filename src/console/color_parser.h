@@ -3,7 +3,8 @@
 //
 // - The colour-tag writer: "<color=SPEC>content</color>" prints content in
 //   the colours of SPEC (ParseColorSpec: "yellow", "white,dark red", ",blue").
-//   Tags do not nest and have no escape; malformed markup never raises (an
+//   Tags do not nest and have no escape (TaggedLiteral and UntaggedLiteral
+//   keep outside text literal); malformed markup never raises (an
 //   opening tag with no ">" ends tag processing, one without "</color>" is
 //   ignored, an unknown name leaves the current colours).
 // - TConColorParser, the highlighter: a line, its default colours and
@@ -45,6 +46,19 @@ void WriteTaggedText(std::string_view text);
 void WriteTaggedTextLn(std::string_view text);
 // The text WriteTaggedText would print, without its colours.
 std::string WithoutColorTags(std::string_view text);
+
+// Text from outside the program (a file name) inside the program's own tagged
+// texts. The markup has no escape, so these build markup the tag writer
+// prints as the text stands; for ordinary text they add nothing.
+//
+// "<color=SPEC>Text</color>" when Text holds no "</color>" (which would end
+// the tag early); otherwise one such tag per piece of Text, each piece ending
+// inside one "</color>" of it, so every piece comes out in the colours of
+// Spec ("" keeps the current ones).
+std::string TaggedLiteral(std::string_view text, std::string_view spec);
+// Text for an untagged part of a tagged text: Text itself when it holds no
+// "<color=", else TaggedLiteral(Text, "").
+std::string UntaggedLiteral(std::string_view text);
 
 // 1-based position of the first occurrence of sub in s that begins at or
 // after start (bytes compared exactly); 0 when there is none, when sub is

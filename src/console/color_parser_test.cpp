@@ -94,6 +94,63 @@ TEST(WriteTaggedTextLn, BreaksTheLineAfterTheRestore) {
   EXPECT_EQ(Readable(capture.Text()), Native("a{91;49}b{0}\r\n\r\n"));
 }
 
+// Outside text (names) that looks like markup, or like the end of a tag.
+const char* const kOutsideTexts[] = {
+    "plain name",
+    "",
+    "</color>",
+    "a</color>b</color>c",
+    "<color=red>x</color>",
+    "</color><color=red>",
+    "<color=yellow>\"q\"</color>",
+    "<color=",
+    "x</color",
+    "</</color>>",
+    "<color=red>unclosed",
+};
+
+// Written in the middle of the program's own markup, outside text comes out as
+// it stands, all of it in the colours asked for.
+TEST(TaggedLiteral, KeepsOutsideTextLiteralInItsColours) {
+  ScopedConsole console(true, 0x07);
+  for (const char* text : kOutsideTexts) {
+    const std::string markup = "a<color=magenta>b</color> " + TaggedLiteral(text, "yellow") + " c";
+    EXPECT_EQ(WithoutColorTags(markup), std::string("ab ") + text + " c") << text;
+    const std::string shown = Tagged(markup);
+    const std::string head = "a{95;49}b{0} ";
+    ASSERT_EQ(shown.substr(0, head.size()), head) << text;
+    ASSERT_EQ(shown.substr(shown.size() - 2), " c") << text;
+    // Every piece of it in yellow, the colours restored after each.
+    std::string yellow = shown.substr(head.size(), shown.size() - head.size() - 2);
+    std::string literal;
+    for (std::size_t at = 0; at < yellow.size();) {
+      ASSERT_EQ(yellow.compare(at, 7, "{93;49}"), 0) << text << ": " << shown;
+      const std::size_t end = yellow.find("{0}", at + 7);
+      ASSERT_NE(end, std::string::npos) << text;
+      literal += yellow.substr(at + 7, end - at - 7);
+      at = end + 3;
+    }
+    EXPECT_EQ(literal, text) << shown;
+  }
+  // Ordinary text gets the tag it always had; only a closing tag cuts it.
+  EXPECT_EQ(TaggedLiteral("\"/bin/tool\"", "yellow"), "<color=yellow>\"/bin/tool\"</color>");
+  EXPECT_EQ(TaggedLiteral("x</color>y", "yellow"),
+            "<color=yellow>x</</color><color=yellow>color>y</color>");
+}
+
+TEST(UntaggedLiteral, KeepsOutsideTextLiteralBetweenTags) {
+  for (const char* text : kOutsideTexts) {
+    const std::string markup = "Try <color=yellow>x</color> " + UntaggedLiteral(text) + " *";
+    EXPECT_EQ(WithoutColorTags(markup), std::string("Try x ") + text + " *") << text;
+    ScopedConsole console(true, 0x07);
+    const std::string shown = Tagged(markup);
+    // No colour of its own, and no change of colours around it.
+    EXPECT_EQ(shown, "Try {93;49}x{0} " + std::string(text) + " *") << text;
+  }
+  EXPECT_EQ(UntaggedLiteral("dirscry"), "dirscry");
+  EXPECT_EQ(UntaggedLiteral("a</color>b"), "a</color>b");  // no tag is open there
+}
+
 TEST(PosFrom, FindsFromAOneBasedStart) {
   struct Case {
     const char* sub;

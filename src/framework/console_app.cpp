@@ -34,7 +34,7 @@ TVXConsoleApp::TVXConsoleApp(std::string className, TClpCommandLineInput command
   CmdLineParser = std::make_unique<TVXCmdLineParser>(std::move(commandLine));
   Logger = std::make_unique<TVXSimpleLogger>();
   AppDate = platform::LocalNow();
-  TrimmedUsageHint = "Try \"" + ExeShortName() + " --help\" for more info.";
+  TrimmedUsageHint = "Try \"" + UntaggedLiteral(ExeShortName()) + " --help\" for more info.";
 }
 
 TVXConsoleApp::~TVXConsoleApp() {

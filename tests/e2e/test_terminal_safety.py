@@ -5,12 +5,15 @@ a pipe the bytes stay exact."""
 
 from __future__ import annotations
 
+import json
 import os
 import re
+import shutil
+import subprocess
 
 import pytest
 
-from search_fixtures import put
+from search_fixtures import DEFAULT, SGR, fg_bg, line_runs, put
 from test_version_info import pe_file, version_block
 
 # Every escape sequence: SGR colours, and the cursor and erase sequences a
@@ -110,3 +113,64 @@ def test_names_in_the_error_list_are_escaped_on_a_terminal(dirscry, tmp_path):
     assert_no_raw_controls(tty.out)
     pipe = dirscry.run(["*", "-S"], path=[d])
     assert b'/x\x1b[2J.exe"' in pipe.out
+
+
+@pytest.fixture
+def markup_named(dirscry, tmp_path):
+    """A file whose size cannot be read, named like colour markup: on Linux a
+    dangling link "gone<color=cyan>.exe" whose full path also holds
+    "</color>" (across two directories, as "/" cannot stand in a name) and
+    "<color=red>"; under Wine, which cannot search a directory with "<" in
+    its name, a FIFO of that name in a plain directory."""
+    d = tmp_path / "bin" if dirscry.is_windows else tmp_path / "a<" / "color>b<color=red>c<" / "color>d"
+    d.mkdir(parents=True)
+    name = d / "gone<color=cyan>.exe"
+    if dirscry.is_windows:
+        os.mkfifo(name)  # Wine reports no size for a FIFO
+    else:
+        name.symlink_to("missing.exe")
+    return d
+
+
+def test_names_that_look_like_markup_show_literally(dirscry, markup_named):
+    d = markup_named
+    args = ["gone*", "-S"]
+    pipe = dirscry.run(args, path=[d])
+    assert pipe.code == 0
+    listed = pipe.lines[0].split(" | ")[-1]
+    assert listed == dirscry.path(d / "gone<color=cyan>.exe")
+    shown = f'"{listed}"'.encode()
+    prefix = b"   1. [FileSize] Cannot read "
+    assert pipe.out.replace(b"\r\n", b"\n").split(b"\n")[-3:] == [
+        b"Errors: 1", prefix + b"size of the file: " + shown, b""]
+    # In colour the whole name is yellow, the program's own colours as ever.
+    coloured = dirscry.run([*args, "--color=always"], path=[d])
+    runs = line_runs(coloured.out.replace(b"\r\n", b"\n"))
+    assert runs[-1] == [(DEFAULT, prefix), (fg_bg(13), b"size"), (DEFAULT, b" of the file: "),
+                        (fg_bg(14), shown)]
+    assert b"".join(t for _, t in runs[0]).endswith(listed.encode())
+    # The JSON message names it as it stands too.
+    record = json.loads(dirscry.run([*args, "--json"], path=[d]).out.split(b"\n")[0])
+    assert record["data"]["errors"] == [
+        {"context": "FileSize", "message": "Cannot read size of the file: " + shown.decode()}]
+
+
+def test_a_program_file_name_that_looks_like_markup_shows_literally(dirscry, tmp_path):
+    if dirscry.is_windows:
+        pytest.skip('a Windows file name cannot hold "<", ">" or "/"')
+    # Its full path holds "</color>" too; the program names itself by the last part.
+    d = tmp_path / "a<"
+    d.mkdir()
+    name = "color>x<color=red>y"
+    exe = d / name
+    shutil.copy(dirscry.exe, exe)
+    r = subprocess.run([exe, "-lm"], capture_output=True, cwd=tmp_path, timeout=60)
+    assert r.returncode == 2
+    lines = r.stdout.decode().splitlines()
+    assert any(l.startswith(f"Usage: {name} FILES [-c]") for l in lines), lines
+    assert lines[-1] == f"Try {name} --help for more info."
+    for args in (["-h"], ["-h", "--color=always"]):
+        out = subprocess.run([exe, *args], capture_output=True, timeout=60).stdout
+        text = SGR.sub(b"", out).decode()
+        assert f"  {name} *.exe *.dll -lm 10" in text
+        assert f"E.g.: {name} --path-check -n" in text
