@@ -59,6 +59,7 @@ import dataclasses
 import os
 import pathlib
 import pty
+import re
 import select
 import shlex
 import subprocess
@@ -68,6 +69,9 @@ from typing import Iterable, Mapping, Optional, Sequence, Union
 import pytest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+# A line of tests/e2e/wine_launcher.c saying that it starts the program again.
+LAUNCHER_RETRY = re.compile(rb"wine_launcher: retry: [^\r\n]*\r?\n")
 
 PathEntry = Union[str, os.PathLike]
 Arg = Union[str, bytes]
@@ -102,6 +106,7 @@ def _win_quote(arg: str) -> str:
 
 class Target:
     def __init__(self) -> None:
+        self.runs: list[tuple[list, Result]] = []  # this test's runs, shown when it fails
         self.name = os.environ.get("DIRSCRY_TARGET", "native")
         self.is_windows = self.name == "windows"
         default = ROOT / "build" / self.name / ("dirscry.exe" if self.is_windows else "dirscry")
@@ -205,7 +210,9 @@ class Target:
         finally:
             if stdout not in (None, "closed"):
                 target.close()
-        return Result(done.returncode, done.stdout or b"", done.stderr)
+        result = Result(done.returncode, done.stdout or b"", self._take_launcher_retries(done.stderr))
+        self.runs.append(([environ["DIRSCRY_E2E_CMDLINE"]] if self.is_windows else command, result))
+        return result
 
     def run_tty(self, args: Sequence[Arg] = (), *, path=None, cwd: Optional[PathEntry] = None,
                 env: Optional[Mapping[str, str]] = None, raw: Optional[str] = None,
@@ -257,12 +264,58 @@ class Target:
         finally:
             os.close(master)
         proc.wait(timeout=timeout)
-        return Result(proc.returncode, b"".join(chunks))
+        return Result(proc.returncode, Target._take_launcher_retries(b"".join(chunks)))
+
+    @staticmethod
+    def _take_launcher_retries(stream: bytes) -> bytes:
+        """The stream without the Windows launcher's notes of a start it had to
+        try again (Wine lost the new process); each note goes to the retry log
+        (DIRSCRY_E2E_RETRY_LOG, which the test command prints) and to this
+        test's output, so that no retry passes unseen."""
+        notes = LAUNCHER_RETRY.findall(stream)
+        if not notes:
+            return stream
+        test = os.environ.get("PYTEST_CURRENT_TEST", "?").rsplit(" ", 1)[0]
+        lines = "".join(f"{test}: {n.decode(errors='replace').rstrip()}\n" for n in notes)
+        print(lines, end="")
+        log = os.environ.get("DIRSCRY_E2E_RETRY_LOG")
+        if log:
+            with open(log, "a", encoding="utf-8") as f:
+                f.write(lines)
+        return LAUNCHER_RETRY.sub(b"", stream)
+
+    def describe_runs(self) -> str:
+        """This test's runs: command, exit code and both streams (the start
+        of a long stream), for the report of a failed test."""
+        def stream(data: bytes) -> str:
+            text = data.decode("utf-8", errors="backslashreplace")
+            return repr(text) if len(text) <= 2000 else repr(text[:2000]) + f" ... ({len(data)} bytes)"
+        return "\n".join(f"$ {' '.join(map(str, command))}\n  exit code {r.code}\n"
+                         f"  stdout: {stream(r.out)}\n  stderr: {stream(r.err)}"
+                         for command, r in self.runs)
+
+
+_target: Optional[Target] = None
 
 
 @pytest.fixture(scope="session")
 def dirscry() -> Target:
+    global _target
     target = Target()
     if not target.exe.exists():
         pytest.fail(f"no program at {target.exe}: build it first")
+    _target = target
     return target
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    """A failed test's report shows every run of the program it made."""
+    outcome = yield
+    report = outcome.get_result()
+    if _target is None:
+        return
+    if call.when == "setup":
+        _target.runs.clear()
+    elif report.failed and _target.runs:
+        report.sections.append(("dirscry runs", _target.describe_runs()))

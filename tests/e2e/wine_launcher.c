@@ -8,11 +8,15 @@
  *   DIRSCRY_E2E_SET_name the value of the variable name (Wine's registry
  *                        values, such as PATHEXT, win over the Unix ones)
  *
- * The program inherits the standard handles; its exit code is returned. */
+ * The program inherits the standard handles; its exit code is returned
+ * (126 when it could not be started, the error on standard error). */
 #include <windows.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
+
+enum { kStartAttempts = 4 };
 
 static wchar_t* get_env(const wchar_t* name) {
   DWORD n = GetEnvironmentVariableW(name, NULL, 0);
@@ -73,7 +77,23 @@ int main(void) {
   si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  if (!CreateProcessW(exe, cmdline, NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) return 126;
+  /* Under load Wine now and then loses a new process while it starts up;
+   * CreateProcessW then fails with ERROR_INTERNAL_ERROR. Only that failure is
+   * tried again, a few times, and each try is reported on standard error
+   * (the test runner moves these lines to its log of retries). */
+  for (int attempt = 1;; ++attempt) {
+    if (CreateProcessW(exe, cmdline, NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) break;
+    DWORD error = GetLastError();
+    if (error != ERROR_INTERNAL_ERROR || attempt == kStartAttempts) {
+      fprintf(stderr, "wine_launcher: CreateProcessW failed: error %lu (attempt %d)\n",
+              (unsigned long)error, attempt);
+      return 126;
+    }
+    fprintf(stderr, "wine_launcher: retry: CreateProcessW failed: error %lu (attempt %d of %d)\n",
+            (unsigned long)error, attempt, kStartAttempts);
+    fflush(stderr);
+    Sleep(100 * attempt);
+  }
   WaitForSingleObject(pi.hProcess, INFINITE);
   DWORD code = 127;
   GetExitCodeProcess(pi.hProcess, &code);
