@@ -73,6 +73,13 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 # A line of tests/e2e/wine_launcher.c saying that it starts the program again.
 LAUNCHER_RETRY = re.compile(rb"wine_launcher: retry: [^\r\n]*\r?\n")
 
+# glibc's loader failing inside a Wine process as it exits, after the program
+# ran: the launcher's exit status (127) or standard error is then not the
+# program's. Such a run is made again, up to WINE_ATTEMPTS times in all.
+WINE_EXIT_FAULT = re.compile(rb"Inconsistency detected by ld\.so: dl-fini\.c: \d+: _dl_fini: "
+                             rb"Assertion [^\n]* failed!\n")
+WINE_ATTEMPTS = 3
+
 PathEntry = Union[str, os.PathLike]
 Arg = Union[str, bytes]
 
@@ -195,6 +202,18 @@ class Target:
             command, environ = self._windows_command(args, path, raw, env)
         else:
             command, environ = self._native_command(args, raw), self._native_env(path, env)
+        for attempt in range(1, WINE_ATTEMPTS + 1):
+            result = self._run_once(command, environ, cwd, timeout, stdout)
+            fault = WINE_EXIT_FAULT.search(result.err) if self.is_windows else None
+            if fault is None or attempt == WINE_ATTEMPTS:
+                break
+            # The run's outcome is not the program's: run it again, in the open.
+            self._note_retries([b"e2e runner: retry: a Wine process failed at its exit (" + fault.group().strip()
+                                + b"), run again (attempt %d of %d)" % (attempt, WINE_ATTEMPTS)])
+        self.runs.append(([environ["DIRSCRY_E2E_CMDLINE"]] if self.is_windows else command, result))
+        return result
+
+    def _run_once(self, command, environ, cwd, timeout, stdout) -> Result:
         close_stdout = None
         if stdout is None:
             target = subprocess.PIPE
@@ -210,9 +229,7 @@ class Target:
         finally:
             if stdout not in (None, "closed"):
                 target.close()
-        result = Result(done.returncode, done.stdout or b"", self._take_launcher_retries(done.stderr))
-        self.runs.append(([environ["DIRSCRY_E2E_CMDLINE"]] if self.is_windows else command, result))
-        return result
+        return Result(done.returncode, done.stdout or b"", self._take_launcher_retries(done.stderr))
 
     def run_tty(self, args: Sequence[Arg] = (), *, path=None, cwd: Optional[PathEntry] = None,
                 env: Optional[Mapping[str, str]] = None, raw: Optional[str] = None,
@@ -275,6 +292,11 @@ class Target:
         notes = LAUNCHER_RETRY.findall(stream)
         if not notes:
             return stream
+        Target._note_retries(notes)
+        return LAUNCHER_RETRY.sub(b"", stream)
+
+    @staticmethod
+    def _note_retries(notes: list[bytes]) -> None:
         test = os.environ.get("PYTEST_CURRENT_TEST", "?").rsplit(" ", 1)[0]
         lines = "".join(f"{test}: {n.decode(errors='replace').rstrip()}\n" for n in notes)
         print(lines, end="")
@@ -282,7 +304,6 @@ class Target:
         if log:
             with open(log, "a", encoding="utf-8") as f:
                 f.write(lines)
-        return LAUNCHER_RETRY.sub(b"", stream)
 
     def describe_runs(self) -> str:
         """This test's runs: command, exit code and both streams (the start

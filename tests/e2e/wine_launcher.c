@@ -94,9 +94,15 @@ int main(void) {
     fflush(stderr);
     Sleep(100 * attempt);
   }
-  WaitForSingleObject(pi.hProcess, INFINITE);
   DWORD code = 127;
-  GetExitCodeProcess(pi.hProcess, &code);
+  if (WaitForSingleObject(pi.hProcess, INFINITE) != WAIT_OBJECT_0 ||
+      !GetExitCodeProcess(pi.hProcess, &code)) {
+    fprintf(stderr, "wine_launcher: no exit code: error %lu\n", (unsigned long)GetLastError());
+    code = 127;
+  } else if (code > 255) {
+    /* Unix sees only the low byte of a status such as 0xC0000005. */
+    fprintf(stderr, "wine_launcher: exit status 0x%08lX\n", (unsigned long)code);
+  }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return (int)code;
