@@ -22,7 +22,9 @@ returns a ``Result`` with ``code`` (exit status), ``out`` (stdout bytes exactly
 as written), ``err`` (stderr bytes), ``text`` (decoded UTF-8, CR LF turned
 into LF) and ``lines``. ``stdout`` sends standard output elsewhere instead of
 the pipe (``out`` is then empty): a file name such as ``"/dev/full"``, or
-``"closed"`` for a closed standard output.
+``"closed"`` for a closed standard output. Under Wine, a run whose outcome
+Wine decided (a lost process, a loader failure at exit; see ``_wine_fault``)
+is made again; each retry is printed and logged, never silent.
 
 * ``args`` is the argument list as the Linux program receives it (after the
   shell removed its quotes). On Windows it is joined into one command line;
@@ -75,7 +77,8 @@ LAUNCHER_RETRY = re.compile(rb"wine_launcher: retry: [^\r\n]*\r?\n")
 
 # glibc's loader failing inside a Wine process as it exits, after the program
 # ran: the launcher's exit status (127) or standard error is then not the
-# program's. Such a run is made again, up to WINE_ATTEMPTS times in all.
+# program's. Such a run, and one Wine lost (see Target._wine_fault), is made
+# again, up to WINE_ATTEMPTS times in all.
 WINE_EXIT_FAULT = re.compile(rb"Inconsistency detected by ld\.so: dl-fini\.c: \d+: _dl_fini: "
                              rb"Assertion [^\n]* failed!\n")
 WINE_ATTEMPTS = 3
@@ -204,14 +207,27 @@ class Target:
             command, environ = self._native_command(args, raw), self._native_env(path, env)
         for attempt in range(1, WINE_ATTEMPTS + 1):
             result = self._run_once(command, environ, cwd, timeout, stdout)
-            fault = WINE_EXIT_FAULT.search(result.err) if self.is_windows else None
+            fault = self._wine_fault(result, stdout) if self.is_windows else None
             if fault is None or attempt == WINE_ATTEMPTS:
                 break
             # The run's outcome is not the program's: run it again, in the open.
-            self._note_retries([b"e2e runner: retry: a Wine process failed at its exit (" + fault.group().strip()
-                                + b"), run again (attempt %d of %d)" % (attempt, WINE_ATTEMPTS)])
+            self._note_retries([b"e2e runner: retry: %s, run again (attempt %d of %d)"
+                                % (fault, attempt, WINE_ATTEMPTS)])
         self.runs.append(([environ["DIRSCRY_E2E_CMDLINE"]] if self.is_windows else command, result))
         return result
+
+    @staticmethod
+    def _wine_fault(result: Result, stdout: Optional[str]) -> Optional[bytes]:
+        """How a run shows that Wine, not the program, decided its outcome."""
+        fault = WINE_EXIT_FAULT.search(result.err)
+        if fault is not None:
+            return b"a Wine process failed at its exit (" + fault.group().strip() + b")"
+        # Every way the program ends with exit code 1 writes a message first
+        # (the error, or the write error on standard error); a process that
+        # Wine lost ends with 1 and nothing on either stream.
+        if result.code == 1 and stdout is None and not result.out and not result.err:
+            return b"exit code 1 with nothing on either stream (Wine lost the process)"
+        return None
 
     def _run_once(self, command, environ, cwd, timeout, stdout) -> Result:
         close_stdout = None
