@@ -29,4 +29,5 @@ def lost(report: str) -> list[str]:
 
 
 if __name__ == "__main__":
-    print("\n".join(lost(sys.argv[1])))
+    for name in lost(sys.argv[1]):  # none lost: no output at all, not an empty line
+        print(name)
