@@ -9,6 +9,7 @@
 
 #include "platform/file_identity.h"
 #include "search/mask.h"
+#include "support/parallel_work.h"
 #include "text/ascii.h"
 #include "text/utf8.h"
 
@@ -110,6 +111,7 @@ struct TListingCache::Impl {
   // Whether listings read from now on identify their directories (a walk
   // needs that for its loop check).
   bool IdentifyDirs = false;
+  unsigned WalkThreads = 1;
   std::unordered_map<std::string, CachedDir> Dirs;
   std::unordered_map<std::string, std::optional<platform::FileIdentity>> Identities;
   std::map<std::pair<std::string, bool>, std::unique_ptr<TMask>> Masks;
@@ -122,6 +124,12 @@ struct TListingCache::Impl {
     if (it == Masks.end())
       it = Masks.emplace(std::move(key), std::make_unique<TMask>(text, caseSensitive)).first;
     return *it->second;
+  }
+
+  // The mask if it has been parsed already, else null; parses nothing.
+  const TMask* ParsedMask(const std::string& text, bool caseSensitive) const {
+    auto it = Masks.find(std::make_pair(text, caseSensitive));
+    return it == Masks.end() ? nullptr : it->second.get();
   }
 
   // The identity of the directory dir leads to; remembered with the listings.
@@ -172,6 +180,8 @@ void TListingCache::ForgetDirs() {
 }
 
 void TListingCache::Prime(TListingAhead Listing) { impl_->Primed = std::move(Listing.data_); }
+
+void TListingCache::SetWalkThreads(unsigned Threads) { impl_->WalkThreads = Threads; }
 
 std::string ToLongPath(const std::string& Dir) {
   const std::string_view prefix = platform::LongPathPrefix();
@@ -259,6 +269,9 @@ struct FilesToMatch {
   const std::string& Mask;
   bool AcceptLinks;
   std::vector<std::string>& Out;
+  // Mask already parsed: set when listing off the search thread, which must
+  // not touch the cache's masks.
+  const TMask* Parsed = nullptr;
 };
 
 // What a listing told of a subdirectory's identity.
@@ -273,7 +286,7 @@ void Subdirs(TListingCache::Impl& cache, const std::string& pattern,
   const std::string prefix =
       pattern.substr(0, pattern.size() >= 2 ? pattern.size() - 2 : 0) + Separator();
   std::int32_t counter = 0;
-  const TMask* parsed = nullptr;
+  const TMask* parsed = files != nullptr ? files->Parsed : nullptr;
   // The mask is parsed on the first entry, as a listing for files parses it.
   auto matchesMask = [&](const std::string& name) {
     if (files == nullptr) return false;
@@ -328,6 +341,33 @@ void Subdirs(TListingCache::Impl& cache, const std::string& pattern,
   handOn(dirNames, out, &dirIds, ids);
 }
 
+// What the listing of one directory gives a walk: its subdirectories (in
+// the order the walk takes them, long form) with their identities, and the
+// files it keeps for the search.
+struct ListedDir {
+  std::vector<std::string> Dirs;
+  std::vector<KnownIdentity> Ids;
+  std::vector<std::string> Files;
+};
+
+// Lists the directories of a tree on several threads. Read(dir) runs on any
+// thread and must touch nothing shared; Take(dir, listed, out, ids) runs on
+// the walk's thread, in the walk's order, and hands on what Read found as
+// the walk's own list function would. Threads() is asked once the start
+// directory is listed.
+struct TreeReader {
+  std::function<unsigned()> Threads;
+  std::function<ListedDir(const std::string& dir)> Read;
+  std::function<void(const std::string& dir, ListedDir& listed, std::vector<std::string>& out,
+                     std::vector<KnownIdentity>& ids)>
+      Take;
+};
+
+// A thread takes up to this many directories at a time: a directory is some
+// microseconds of work, so the threads meet once per batch, not once per
+// directory.
+constexpr std::size_t kDirsPerClaim = 32;
+
 // The level-by-level walk below start (long form, no trailing separator) down
 // to depth levels. list(dir, out, ids) lists the subdirectories of one
 // directory into out, with what the listing knows of their identities
@@ -336,9 +376,12 @@ void Subdirs(TListingCache::Impl& cache, const std::string& pattern,
 // long form; onLastLevel(path) for every directory of the deepest level, which
 // is never listed. A subdirectory that leads back to a directory on the way
 // down (a link loop) is never taken. False when onFound stopped the walk.
+// With a reader, the directories below the first level are listed by
+// reader's threads instead of list, and taken in the same order.
 template <typename ListFn, typename OnFound, typename OnLastLevel>
 bool WalkSubdirs(TListingCache::Impl& cache, const std::string& start, std::int32_t depth,
-                 ListFn&& list, OnFound&& onFound, OnLastLevel&& onLastLevel) {
+                 ListFn&& list, OnFound&& onFound, OnLastLevel&& onLastLevel,
+                 const TreeReader* reader = nullptr) {
   if (depth <= 0) return true;
   // Every directory taken on the way down, with the one it was found in.
   struct WalkedDir {
@@ -366,11 +409,9 @@ bool WalkSubdirs(TListingCache::Impl& cache, const std::string& start, std::int3
       if (i == 0) return false;
     }
   };
-  // Lists the subdirectories of walked[parent], called dir, into level.
-  auto takeSubdirs = [&](const std::string& dir, std::size_t parent, std::vector<LevelDir>& level) {
-    scratchDirs.clear();
-    scratchIds.clear();
-    list(dir, scratchDirs, scratchIds);
+  // Takes the subdirectories of walked[parent] listed into the scratch
+  // lists into level.
+  auto takeListed = [&](std::size_t parent, std::vector<LevelDir>& level) {
     for (std::size_t i = 0; i < scratchDirs.size(); ++i) {
       std::string& s = scratchDirs[i];
       const auto id = scratchIds[i].Identified ? scratchIds[i].Id : cache.IdentityOf(s);
@@ -381,14 +422,58 @@ bool WalkSubdirs(TListingCache::Impl& cache, const std::string& start, std::int3
     }
     return true;
   };
+  // Lists the subdirectories of walked[parent], called dir, into level.
+  auto takeSubdirs = [&](const std::string& dir, std::size_t parent, std::vector<LevelDir>& level) {
+    scratchDirs.clear();
+    scratchIds.clear();
+    list(dir, scratchDirs, scratchIds);
+    return takeListed(parent, level);
+  };
+  // With threads, the levels below the first are listed side by side: a
+  // directory is listed as soon as the walk has taken it, and the walk takes
+  // the listings in its own order.
+  auto walkOnThreads = [&](unsigned threads) {
+    struct Pending {
+      std::string Path;
+      std::size_t Walked;
+      std::int32_t Level;
+    };
+    std::vector<Pending> first;
+    for (LevelDir& c : current) first.push_back(Pending{std::move(c.Path), c.Walked, 1});
+    current.clear();
+    return RunGrowingInOrder<Pending, ListedDir>(
+        std::move(first), threads, kDirsPerClaim,
+        [&](const Pending& p) { return reader->Read(p.Path); },
+        [&](const Pending& p, ListedDir& listed, auto&& add) {
+          scratchDirs.clear();
+          scratchIds.clear();
+          reader->Take(p.Path, listed, scratchDirs, scratchIds);
+          next.clear();
+          if (!takeListed(p.Walked, next)) return false;
+          // The deepest level is never listed: its directories stay in
+          // current, in the walk's order.
+          for (LevelDir& d : next) {
+            if (p.Level + 1 < depth)
+              add(Pending{std::move(d.Path), d.Walked, p.Level + 1});
+            else
+              current.push_back(std::move(d));
+          }
+          return true;
+        });
+  };
 
   walked.push_back(WalkedDir{cache.IdentityOf(start), 0});
   if (!takeSubdirs(start, 0, current)) return false;
-  for (std::int32_t level = 1; level < depth && !current.empty(); ++level) {
-    for (const LevelDir& c : current)
-      if (!takeSubdirs(c.Path, c.Walked, next)) return false;
-    current = std::move(next);
-    next.clear();
+  const unsigned threads = reader != nullptr && depth > 1 && !current.empty() ? reader->Threads() : 1;
+  if (threads > 1) {
+    if (!walkOnThreads(threads)) return false;
+  } else {
+    for (std::int32_t level = 1; level < depth && !current.empty(); ++level) {
+      for (const LevelDir& c : current)
+        if (!takeSubdirs(c.Path, c.Walked, next)) return false;
+      current = std::move(next);
+      next.clear();
+    }
   }
   for (const LevelDir& c : current) onLastLevel(c.Path);
   return true;
@@ -430,6 +515,34 @@ void Collect(TListingCache::Impl& cache, const std::string& mask, const std::str
     dirFiles.clear();
   };
   bool walkedAll = false;
+  // Off the walk's thread a directory is listed with the mask the walk's own
+  // listings parsed (so an invalid one raised there first) and without the
+  // cache's remembered directories.
+  const TreeReader reader{
+      [&] {
+        return !cache.KeepDirs && !cache.Primed &&
+                       cache.ParsedMask(mask, MasksCaseSensitive) != nullptr
+                   ? cache.WalkThreads
+                   : 1u;
+      },
+      [&](const std::string& dir) {
+        ListedDir listed;
+        const FilesToMatch files{mask, acceptFileLinks, listed.Files,
+                                 cache.ParsedMask(mask, MasksCaseSensitive)};
+        Subdirs(cache, AllEntriesPattern(dir), listed.Dirs, acceptDirLinks, {}, &files,
+                &listed.Ids);
+        // What the listing could not tell (Windows) is asked by name here too.
+        for (std::size_t i = 0; i < listed.Dirs.size(); ++i)
+          if (!listed.Ids[i].Identified) listed.Ids[i] = {true, DirIdentity(listed.Dirs[i])};
+        return listed;
+      },
+      [&](const std::string& dir, ListedDir& listed, std::vector<std::string>& out,
+          std::vector<KnownIdentity>& ids) {
+        out = std::move(listed.Dirs);
+        ids = std::move(listed.Ids);
+        dirFiles = std::move(listed.Files);
+        keepMatches(dir);
+      }};
   if (matchWhileWalking) {
     walkedAll = WalkSubdirs(
         cache, start, depth,
@@ -443,7 +556,8 @@ void Collect(TListingCache::Impl& cache, const std::string& mask, const std::str
         [&](const std::string& dir) {
           MatchingFiles(cache, mask, dir, dirFiles, acceptFileLinks);
           keepMatches(dir);
-        });
+        },
+        &reader);
   } else {
     walkedAll = WalkSubdirs(
         cache, start, depth,

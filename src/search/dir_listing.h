@@ -96,6 +96,11 @@ class TListingCache {
   // Serves the listing read ahead in place of reading that directory again,
   // until ForgetDirs.
   void Prime(TListingAhead Listing);
+  // Threads that list the directories of one level of a tree's walk side by
+  // side (1 at the start): used by CollectFiles while no directory is
+  // remembered and no progress callback counts entries. The results and
+  // their order are the same for any number.
+  void SetWalkThreads(unsigned Threads);
 
   struct Impl;
   Impl& Data() { return *impl_; }

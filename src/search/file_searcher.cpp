@@ -60,6 +60,9 @@ void TVXFileSearcher::Search() {
   // One cache for the whole search, so every mask is parsed once; the
   // entries of an input's directories are kept only while its masks run.
   TListingCache cache(false);
+  // A tree's levels are listed on the threads too, but not under a first-N
+  // limit, which stops the search early.
+  cache.SetWalkThreads(FileCountLimit == 0 ? Threads : 1);
   std::vector<std::string> scratch;
   // Only size and times are kept, so the name parts are never worked out.
   TFileInfoReader infoReader;

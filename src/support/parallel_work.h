@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -27,6 +28,33 @@ void ForEachChunk(std::size_t count, unsigned threads, std::size_t chunk,
 // The threads a run of count items is worth: threads, but never more than
 // there are items.
 unsigned ThreadsFor(std::size_t count, unsigned threads);
+
+namespace parallel_detail {
+// One item's place in the window: its result, or what computing it raised.
+template <typename Result>
+struct Slot {
+  std::optional<Result> result;
+  std::exception_ptr error;
+  bool ready = false;
+};
+
+// Sets quit (under mutex), wakes every worker waiting on wake and joins them
+// all, however the consuming loop ends.
+struct Joiner {
+  std::vector<std::thread>& workers;
+  std::mutex& mutex;
+  bool& quit;
+  std::condition_variable& wake;
+  ~Joiner() {
+    {
+      std::lock_guard guard(mutex);
+      quit = true;
+    }
+    wake.notify_all();
+    for (std::thread& t : workers) t.join();
+  }
+};
+}  // namespace parallel_detail
 
 // Computes compute(i) for every i in [0, count) and passes each result to
 // consume(i, result) on the calling thread, in order of i, as soon as it and
@@ -62,11 +90,7 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
   }
 
   window = std::max<std::size_t>(window, threads);
-  struct Slot {
-    std::optional<Result> result;
-    std::exception_ptr error;
-    bool ready = false;
-  };
+  using Slot = parallel_detail::Slot<Result>;
   std::vector<Slot> slots(window);
   std::mutex mutex;
   std::condition_variable resultReady;  // a worker finished an item
@@ -121,20 +145,7 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
   std::vector<std::thread> workers;
   workers.reserve(threads);
   // Stops and joins the workers however the consuming loop ends.
-  struct Joiner {
-    std::vector<std::thread>& workers;
-    std::mutex& mutex;
-    bool& quit;
-    std::condition_variable& roomFreed;
-    ~Joiner() {
-      {
-        std::lock_guard guard(mutex);
-        quit = true;
-      }
-      roomFreed.notify_all();
-      for (std::thread& t : workers) t.join();
-    }
-  } joiner{workers, mutex, quit, roomFreed};
+  const parallel_detail::Joiner joiner{workers, mutex, quit, roomFreed};
   for (unsigned t = 0; t < threads; ++t) workers.emplace_back(workerLoop);
 
   const auto idleWait = std::chrono::milliseconds(idleMs);
@@ -168,4 +179,158 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
     consume(i, *taken.result);
   }
   return true;
+}
+
+// RunInOrder for a list that grows while it is consumed (a walk through a
+// tree, level by level): starting from items, computes compute(item) on up
+// to `threads` worker threads and passes every result to
+// consume(item, result, add) on the calling thread in list order; add(item)
+// (only from consume) appends an item to the list. Workers take maxClaim
+// items at a time, so they meet at the lock once per claim, not once per
+// item; fewer only while the calling thread waits for an item nobody has
+// taken. At most 4 × maxClaim × threads items are in flight.
+// consume returns false to end the run, which then returns false once the
+// workers have finished what they hold; true when every item was consumed.
+// An exception raised by compute is rethrown in that item's turn; one raised
+// by consume stops the workers and passes on. With threads <= 1, or when no
+// thread can be started, everything runs on the calling thread in order.
+template <typename Item, typename Result, typename Compute, typename Consume>
+bool RunGrowingInOrder(std::vector<Item> items, unsigned threads, std::size_t maxClaim,
+                       Compute&& compute, Consume&& consume) {
+  // Items keep their place when the list grows or its front is dropped: the
+  // item consume is given stays valid.
+  std::deque<Item> list(std::make_move_iterator(items.begin()),
+                        std::make_move_iterator(items.end()));
+  std::vector<Item> added;
+  auto add = [&added](Item item) { added.push_back(std::move(item)); };
+  maxClaim = std::max<std::size_t>(maxClaim, 1);
+  if (threads <= 1) {
+    while (!list.empty()) {
+      Result result = compute(list.front());
+      added.clear();
+      if (!consume(list.front(), result, add)) return false;
+      list.pop_front();
+      for (Item& item : added) list.push_back(std::move(item));
+    }
+    return true;
+  }
+
+  const std::size_t window = 4 * maxClaim * threads;
+  using Slot = parallel_detail::Slot<Result>;
+  std::vector<Slot> slots(window);
+  std::mutex mutex;
+  std::condition_variable resultReady;  // a worker finished a claim
+  std::condition_variable workReady;    // items were added, or room freed, or the run ends
+  std::size_t nextToStart = 0;          // guarded by mutex, as is everything below
+  std::size_t nextToConsume = 0;
+  // Consumed items leave the list: list[k] is item first + k.
+  std::size_t first = 0;
+  unsigned idleWorkers = 0;
+  bool consumerWaiting = false;
+  bool quit = false;
+
+  // How many items a worker could take now (under the lock).
+  auto claimable = [&] {
+    const std::size_t end = std::min(first + list.size(), nextToConsume + window);
+    return end > nextToStart ? end - nextToStart : 0;
+  };
+  // The calling thread waits for an item no worker has taken.
+  auto starving = [&] { return consumerWaiting && nextToStart <= nextToConsume; };
+  // A worker wakes for a whole claim, or for the item the calling thread
+  // waits for: woken for every item as it is added, workers would meet at
+  // the lock once per item.
+  auto worthClaiming = [&] {
+    const std::size_t waiting = claimable();
+    return waiting >= maxClaim || (waiting > 0 && starving());
+  };
+  auto workerLoop = [&] {
+    std::vector<Item> claimed;
+    std::vector<std::optional<Result>> results;
+    std::vector<std::exception_ptr> errors;
+    std::unique_lock lock(mutex);
+    for (;;) {
+      if (!quit && !worthClaiming()) {
+        ++idleWorkers;
+        workReady.wait(lock, [&] { return quit || worthClaiming(); });
+        --idleWorkers;
+      }
+      if (quit) return;
+      const std::size_t waiting = claimable();
+      // A few items the calling thread waits for are shared out among the
+      // workers.
+      const std::size_t count =
+          starving() ? std::clamp<std::size_t>(waiting / threads, 1, maxClaim) : maxClaim;
+      const std::size_t begin = nextToStart;
+      nextToStart += count;
+      claimed.assign(list.begin() + static_cast<std::ptrdiff_t>(begin - first),
+                     list.begin() + static_cast<std::ptrdiff_t>(begin - first + count));
+      lock.unlock();
+      results.clear();
+      results.resize(count);
+      errors.assign(count, nullptr);
+      for (std::size_t k = 0; k < count; ++k) {
+        try {
+          results[k].emplace(compute(claimed[k]));
+        } catch (...) {
+          errors[k] = std::current_exception();
+        }
+      }
+      lock.lock();
+      for (std::size_t k = 0; k < count; ++k) {
+        Slot& slot = slots[(begin + k) % window];
+        slot.result = std::move(results[k]);
+        slot.error = errors[k];
+        slot.ready = true;
+      }
+      if (consumerWaiting) resultReady.notify_one();
+    }
+  };
+
+  std::vector<std::thread> workers;
+  workers.reserve(threads);
+  const parallel_detail::Joiner joiner{workers, mutex, quit, workReady};
+  try {
+    for (unsigned t = 0; t < threads; ++t) workers.emplace_back(workerLoop);
+  } catch (...) {
+    // No more threads to be had: the ones running do the work.
+  }
+  if (workers.empty())
+    return RunGrowingInOrder<Item, Result>(
+        std::vector<Item>(std::make_move_iterator(list.begin()), std::make_move_iterator(list.end())),
+        1, maxClaim, compute, consume);
+
+  for (std::size_t i = 0;; ++i) {
+    Slot taken;
+    unsigned wake = 0;
+    {
+      std::unique_lock lock(mutex);
+      // Only this thread adds items, so the list is complete once its last
+      // item is consumed.
+      if (i >= first + list.size()) return true;
+      Slot& slot = slots[i % window];
+      if (!slot.ready) {
+        consumerWaiting = true;
+        if (nextToStart <= i && idleWorkers > 0) {
+          const std::size_t wanted = std::min<std::size_t>(idleWorkers, claimable());
+          for (std::size_t w = 0; w < wanted; ++w) workReady.notify_one();
+        }
+        resultReady.wait(lock, [&] { return slot.ready; });
+        consumerWaiting = false;
+      }
+      taken = std::move(slot);
+      slot = Slot{};
+      nextToConsume = i + 1;
+    }
+    if (taken.error) std::rethrow_exception(taken.error);
+    added.clear();
+    if (!consume(list.front(), *taken.result, add)) return false;
+    {
+      std::lock_guard guard(mutex);
+      list.pop_front();
+      ++first;
+      for (Item& item : added) list.push_back(std::move(item));
+      wake = static_cast<unsigned>(std::min<std::size_t>(idleWorkers, claimable() / maxClaim));
+    }
+    for (unsigned w = 0; w < wake; ++w) workReady.notify_one();
+  }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
@@ -201,6 +202,78 @@ TEST(RunInOrder, AStopWithinAClaimLeavesNoGap) {
     EXPECT_FALSE(done);
     EXPECT_LE(consumed.size(), 38u);
     for (std::size_t i = 0; i < consumed.size(); ++i) ASSERT_EQ(consumed[i], i) << claimed;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A tree numbered level by level: node n has the children 3n+1 to 3n+3 (those
+// below count). A walk that adds each node's children as it consumes the
+// node must consume 0, 1, 2, ... in turn, whatever the threads do.
+struct GrowingRun {
+  std::vector<std::size_t> consumed;
+  std::size_t mostInFlight = 0;
+  bool done = false;
+};
+
+void WalkTernaryTree(GrowingRun& run, std::size_t count, unsigned threads, std::size_t claim,
+                     std::size_t failAt = SIZE_MAX, std::size_t stopAt = SIZE_MAX) {
+  std::atomic<std::size_t> started{0}, consumedSoFar{0}, most{0};
+  run.done = RunGrowingInOrder<std::size_t, std::vector<std::size_t>>(
+      {0}, threads, claim,
+      [&](std::size_t n) {
+        const std::size_t inFlight = ++started - consumedSoFar.load();
+        for (std::size_t was = most.load(); inFlight > was && !most.compare_exchange_weak(was, inFlight);) {
+        }
+        UnevenPause(n);
+        if (n == failAt) throw std::runtime_error("bad item");
+        std::vector<std::size_t> children;
+        for (std::size_t c = 3 * n + 1; c <= 3 * n + 3 && c < count; ++c) children.push_back(c);
+        return children;
+      },
+      [&](const std::size_t& n, std::vector<std::size_t>& children, auto&& add) {
+        run.consumed.push_back(n);
+        ++consumedSoFar;
+        if (n == stopAt) return false;
+        for (std::size_t c : children) add(c);
+        return true;
+      });
+  run.mostInFlight = most.load();
+}
+
+TEST(RunGrowingInOrder, ConsumesAGrowingListInOrderWithinTheWindow) {
+  const struct {
+    std::size_t count;
+    unsigned threads;
+    std::size_t claim;
+  } cases[] = {{1, 4, 8}, {40, 1, 4}, {400, 2, 1}, {400, 8, 4}, {3000, 8, 32}, {200, 16, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " items, " + std::to_string(c.threads) +
+                 " threads, claims of " + std::to_string(c.claim));
+    GrowingRun run;
+    WalkTernaryTree(run, c.count, c.threads, c.claim);
+    EXPECT_TRUE(run.done);
+    ASSERT_EQ(run.consumed.size(), c.count);
+    for (std::size_t i = 0; i < c.count; ++i) ASSERT_EQ(run.consumed[i], i);
+    EXPECT_LE(run.mostInFlight, 4 * std::max<std::size_t>(c.claim, 1) * c.threads + 1);
+  }
+}
+
+TEST(RunGrowingInOrder, AFailureIsRaisedInItsTurnAndAStopEndsTheRun) {
+  for (const unsigned threads : {1u, 6u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    GrowingRun failed;
+    EXPECT_THROW(WalkTernaryTree(failed, 1000, threads, 4, 57), std::runtime_error);
+    ASSERT_EQ(failed.consumed.size(), 57u);
+    for (std::size_t i = 0; i < failed.consumed.size(); ++i) ASSERT_EQ(failed.consumed[i], i);
+
+    GrowingRun stopped;
+    WalkTernaryTree(stopped, 1000, threads, 4, SIZE_MAX, 57);
+    EXPECT_FALSE(stopped.done);
+    ASSERT_EQ(stopped.consumed.size(), 58u);
+    for (std::size_t i = 0; i < stopped.consumed.size(); ++i) ASSERT_EQ(stopped.consumed[i], i);
   }
 }
 

@@ -153,3 +153,28 @@ def colour_of(runs: list[tuple[tuple, bytes]], text: bytes) -> list[tuple]:
 
 def plain(out: bytes) -> bytes:
     return SGR.sub(b"", out)
+
+
+def run_with_unreadable(exe: pathlib.Path, args: list[str], unreadable: pathlib.Path):
+    """Runs the Linux build with one directory made unreadable, as a user who
+    cannot read it: root reads every directory, so as root the run goes
+    through `unshare --user`. Skips the test where that cannot be done."""
+    import pytest
+    import shutil
+    import subprocess
+
+    command = [os.fspath(exe), *args]
+    if os.geteuid() == 0:
+        unshare = shutil.which("unshare")
+        if unshare is None:
+            pytest.skip("running as root without unshare: every directory is readable")
+        command = [unshare, "--user", *command]
+    unreadable.chmod(0)
+    try:
+        done = subprocess.run(command, env={"LANG": "C.UTF-8"}, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=120)
+    finally:
+        unreadable.chmod(0o755)
+    if command[0] != os.fspath(exe) and b"unshare failed" in done.stderr:
+        pytest.skip("running as root where user namespaces are not allowed (a chroot, a container)")
+    return done

@@ -5,14 +5,13 @@ from __future__ import annotations
 
 import os
 import pathlib
-import shutil
 import signal
 import subprocess
 import time
 
 import pytest
 
-from search_fixtures import listed, put
+from search_fixtures import listed, put, run_with_unreadable
 
 
 def realdir(p: pathlib.Path) -> pathlib.Path:
@@ -104,20 +103,7 @@ def test_unreadable_subdirectory_is_skipped(dirscry, tree):
     if dirscry.is_windows:
         pytest.skip("Wine runs as the file owner; there is no directory it cannot read")
     locked = tree / "a" / "y"
-    locked.chmod(0)
-    try:
-        command = [os.fspath(dirscry.exe), "*.txt", f"--dir={tree}", "--depth=9", "-u"]
-        if os.geteuid() == 0:
-            unshare = shutil.which("unshare")
-            if unshare is None:
-                pytest.skip("running as root without unshare: every directory is readable")
-            command = [unshare, "--user", *command]
-        done = subprocess.run(command, env={"LANG": "C.UTF-8"}, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=60)
-    finally:
-        locked.chmod(0o755)
-    if command[0] != os.fspath(dirscry.exe) and b"unshare failed" in done.stderr:
-        pytest.skip("running as root where user namespaces are not allowed (a chroot, a container)")
+    done = run_with_unreadable(dirscry.exe, ["*.txt", f"--dir={tree}", "--depth=9", "-u"], locked)
     lines = done.stdout.decode().splitlines()
     # a/y itself and a/y/deep below it add nothing, and nothing is said about them.
     assert done.returncode == 0
