@@ -205,15 +205,16 @@ class Target:
             command, environ = self._windows_command(args, path, raw, env)
         else:
             command, environ = self._native_command(args, raw), self._native_env(path, env)
+        shown = [environ["DIRSCRY_E2E_CMDLINE"]] if self.is_windows else command
         for attempt in range(1, WINE_ATTEMPTS + 1):
             result = self._run_once(command, environ, cwd, timeout, stdout)
+            self.runs.append((shown, result))  # every attempt, for a failure's report
             fault = self._wine_fault(result, stdout) if self.is_windows else None
             if fault is None or attempt == WINE_ATTEMPTS:
                 break
             # The run's outcome is not the program's: run it again, in the open.
             self._note_retries([b"e2e runner: retry: %s, run again (attempt %d of %d)"
                                 % (fault, attempt, WINE_ATTEMPTS)])
-        self.runs.append(([environ["DIRSCRY_E2E_CMDLINE"]] if self.is_windows else command, result))
         return result
 
     @staticmethod
