@@ -1,10 +1,11 @@
 # Third-party libraries, found the ordinary way on each target.
 option(DIRSCRY_BENCH "Build the benchmarks (native target only)" ON)
-# Linux: ICU, libcrypto, libdeflate and the C++ runtime are linked into the
-# program (glibc stays shared). Most runs use none of them, and loading and
+# Linux: ICU, libdeflate and the C++ runtime are linked into the program
+# (glibc stays shared). Most runs use none of them, and loading and
 # relocating the shared ones was most of a quick run's start-up; see
-# bench/README.md. ON links the shared libraries instead.
-option(DIRSCRY_SHARED_LIBS "Linux: link ICU, libcrypto, libdeflate and libstdc++ as shared libraries" OFF)
+# bench/README.md. ON links the shared libraries instead. libcrypto is
+# linked in neither case: the digests open libcrypto.so.3 on first use.
+option(DIRSCRY_SHARED_LIBS "Linux: link ICU, libdeflate and libstdc++ as shared libraries" OFF)
 
 if(WIN32)
   # GoogleTest is built from Debian's source package for the cross target.

@@ -86,6 +86,21 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Dirscry developers <dirscry@example.org
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps sees only the libraries the program is linked with; the
+# digests open libcrypto.so.3 at run time, so the package that holds it here
+# (libssl3 on Debian 12) is named by hand, from the release that brought the
+# EVP functions they use (3.0.0). CPack adds the worked-out ones after it.
+find_program(DIRSCRY_DPKG_QUERY dpkg-query)
+if(DIRSCRY_DPKG_QUERY)
+  execute_process(COMMAND ${DIRSCRY_DPKG_QUERY} -S "*/${CMAKE_LIBRARY_ARCHITECTURE}/libcrypto.so.3"
+                  OUTPUT_VARIABLE libcrypto_owner ERROR_QUIET RESULT_VARIABLE libcrypto_query)
+endif()
+if(DIRSCRY_DPKG_QUERY AND libcrypto_query EQUAL 0 AND libcrypto_owner MATCHES "^([^:,\n]+)")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1} (>= 3.0.0)")
+else()
+  message(WARNING "No installed package holds libcrypto.so.3: the Debian package cannot name "
+                  "the one the digests load")
+endif()
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Dirscry finds files by name or wildcard mask in the directories of PATH\n"
     "and lists them, with optional sizes, times, attributes, CRC32, MD5,\n"

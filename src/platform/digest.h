@@ -1,8 +1,11 @@
 #pragma once
 // MD5, SHA-1 and SHA-256 from the system's cryptographic library (OpenSSL's
-// libcrypto on Linux, CNG on Windows). Each algorithm is loaded once per run,
-// on first use. May be used from any thread: each thread feeds contexts of
-// its own (a context is used by one thread at a time).
+// libcrypto on Linux, opened when the first context is made; CNG on
+// Windows). Each algorithm is loaded once per run, on first use. Where the
+// library or an algorithm cannot be loaded, every context fails (Ok() is
+// false) and the program goes on without that digest. May be used from any
+// thread: each thread feeds contexts of its own (a context is used by one
+// thread at a time).
 #include <cstddef>
 #include <cstdint>
 

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
+
+#ifndef _WIN32
+#include "platform/posix/crypto_library.h"
+#endif
 
 namespace {
 
@@ -77,5 +83,29 @@ TEST(DigestContext, ManyContextsAtOnce) {
     ASSERT_EQ(Hex(out, 32), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   }
 }
+
+#ifndef _WIN32
+using platform::posix::CryptoLibrary;
+
+TEST(CryptoLibrary, OpensTheSystemLibraryOnceForEveryThread) {
+  std::vector<const CryptoLibrary*> seen(8);
+  std::vector<std::thread> threads;
+  for (auto& slot : seen)
+    threads.emplace_back([&slot] { slot = &platform::posix::SystemCryptoLibrary(); });
+  for (auto& thread : threads) thread.join();
+  for (const CryptoLibrary* library : seen) EXPECT_EQ(library, seen[0]);
+  EXPECT_TRUE(seen[0]->Loaded());
+}
+
+TEST(CryptoLibrary, ALibraryThatCannotServeIsNotLoaded) {
+  // One that is not there, and one that loads but is no libcrypto.
+  for (const char* fileName : {"libdirscry-absent.so.1", "libm.so.6"}) {
+    const CryptoLibrary library(fileName);
+    EXPECT_FALSE(library.Loaded()) << fileName;
+    EXPECT_EQ(library.Functions().MdFetch, nullptr) << fileName;
+    EXPECT_EQ(library.Functions().DigestUpdate, nullptr) << fileName;
+  }
+}
+#endif
 
 }  // namespace

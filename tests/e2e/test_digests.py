@@ -171,3 +171,38 @@ def test_devices_on_path_are_listed_without_hanging(dirscry):
     assert sorted(got) == sorted(dirscry.path(pathlib.Path("/dev", n)) for n in ("null", "zero", "urandom"))
     for columns in got.values():
         assert columns == [PLACEHOLDER["--crc"], PLACEHOLDER["--sha2"]]
+
+
+def _libcrypto_not_a_library(libs):
+    (libs / "libcrypto.so.3").write_bytes(b"not a shared library\n")
+
+
+def _libcrypto_lacking_the_digests(libs):
+    # A real shared library that loads, but has no EVP functions: the maths
+    # library (the one this test runs with; a link, so the loader sees the
+    # copy the program already has).
+    maps = pathlib.Path("/proc/self/maps").read_text().split()
+    libm = next(p for p in maps if pathlib.Path(p).name.startswith("libm.so"))
+    (libs / "libcrypto.so.3").symlink_to(libm)
+
+
+@pytest.mark.parametrize("make_library", [_libcrypto_not_a_library, _libcrypto_lacking_the_digests])
+def test_without_a_usable_libcrypto_each_digest_is_an_error_and_the_crc_stays(dirscry, tmp_path,
+                                                                              make_library):
+    # libcrypto is opened on the first digest; the loader finds this one first.
+    if dirscry.is_windows:
+        pytest.skip("Linux only: Windows digests come from CNG")
+    bin_dir = dirscry_tree(tmp_path, {"a.bin": b"123456789", "b.bin": b"abc"})
+    libs = tmp_path / "libs"
+    libs.mkdir()
+    make_library(libs)
+    r = dirscry.run(["*.bin", *OPTIONS], path=[bin_dir], cwd=bin_dir, env={"LD_LIBRARY_PATH": str(libs)})
+    assert r.code == 0
+    got = rows(r)
+    names = [dirscry.path(bin_dir / n) for n in ("a.bin", "b.bin")]
+    for name, data in zip(names, (b"123456789", b"abc")):
+        assert got[name] == [expected(data)["--crc"]] + [PLACEHOLDER[o] for o in OPTIONS[1:]]
+    assert error_list(r) == ["Errors: 6"] + [
+        f'   {n}. [{CONTEXT[o]}] Cannot calculate the {CONTEXT[o]} hash of the file: "{name}"'
+        for n, (name, o) in enumerate(((name, o) for name in names for o in OPTIONS[1:]), 1)
+    ]

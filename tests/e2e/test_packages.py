@@ -87,6 +87,11 @@ def test_debian_package(dirscry, tmp_path):
     assert field("Package") == "dirscry" and field("Version") == version
     # Worked out from the binary by dpkg-shlibdeps: at least the C library.
     assert re.search(r"\blibc6 \(>= [\d.]+\)", field("Depends"))
+    # Named by hand, as no tool sees it: the package of the libcrypto that
+    # the digests open at run time.
+    owner = subprocess.run(["dpkg-query", "-S", "*/libcrypto.so.3"], capture_output=True, text=True,
+                           check=True).stdout.split(":")[0]
+    assert re.search(rf"(^|, ){re.escape(owner)} \(>= 3\.0\.0\)(,|$)", field("Depends"))
     root = tmp_path / "root"
     subprocess.run(["dpkg-deb", "-x", str(deb), str(root)], check=True)
     usr = root / "usr"
