@@ -77,8 +77,9 @@ struct DirEntry {
 // Lists every entry of one directory, hidden and system ones included, in
 // the order the system delivers them. The pattern is the directory, the
 // separator and '*' ("C:\Tools\*", "/usr/bin/*", "/*" for the root): Windows
-// hands it to FindFirstFileW; Linux opens the directory with opendir and
-// delivers "." and ".." as readdir does.
+// hands it to FindFirstFileW; Linux opens the directory (one open, no stat)
+// and reads its records with getdents64, delivering "." and ".." and leaving
+// out deleted records (inode 0) as readdir does.
 class DirectoryListing {
  public:
   explicit DirectoryListing(const std::string& pattern);
@@ -115,6 +116,12 @@ bool FileExists(const std::string& name);
 
 // An existing directory, following symbolic links.
 bool DirectoryExists(const std::string& name);
+
+// DirectoryExists, with the directory's identity (as GetFileIdentity reads
+// it) set in identity, or reset when there is none to read. Linux learns both
+// from one statx; Windows reads the attributes and then, for a directory, its
+// identity through a handle.
+bool DirectoryExists(const std::string& name, std::optional<FileIdentity>& identity);
 
 // The attribute bits of name, or -1 when they cannot be read.
 std::int32_t GetFileAttrs(const std::string& name);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,72 @@ TEST(FileSystem, ListingOfSomethingThatIsNoDirectoryIsNotOpen) {
     platform::DirEntry entry;
     EXPECT_FALSE(listing.IsOpen()) << dir;
     EXPECT_FALSE(listing.Next(entry)) << dir;
+  }
+#ifndef _WIN32
+  // A FIFO is not opened for reading: the listing neither blocks nor opens.
+  const std::string fifo = tree.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  platform::DirectoryListing listing(Pattern(fifo));
+  EXPECT_FALSE(listing.IsOpen());
+#endif
+}
+
+// A directory whose entries take several reads of the system's records:
+// every entry comes exactly once, with its kind.
+TEST(FileSystem, ListingOfALargeDirectoryDeliversEveryEntryOnce) {
+  TempTree tree;
+  constexpr int kFiles = 3000, kDirs = 40;
+  const std::string longTail(70, 'x');  // about 100 bytes a record: more than 256 KiB in all
+  for (int i = 0; i < kFiles; ++i) tree.File("big/f" + std::to_string(i) + longTail);
+  for (int i = 0; i < kDirs; ++i) tree.Dir("big/d" + std::to_string(i));
+  std::map<std::string, int> seen;
+  int dirs = 0;
+  platform::DirectoryListing listing(Pattern(tree.Path("big")));
+  ASSERT_TRUE(listing.IsOpen());
+  platform::DirEntry entry;
+  while (listing.Next(entry)) {
+    platform::ResolveEntryKind(Pattern(tree.Path("big")), entry);
+    ++seen[entry.Name];
+    if (entry.Name[0] == 'd') {
+      EXPECT_EQ(entry.Attrs & kKind, platform::kFileAttrDirectory) << entry.Name;
+      ++dirs;
+    } else if (entry.Name[0] == 'f') {
+      EXPECT_EQ(entry.Attrs & kKind, 0) << entry.Name;
+    }
+  }
+  EXPECT_FALSE(listing.Next(entry));  // and it stays at its end
+  EXPECT_EQ(seen.size(), static_cast<std::size_t>(kFiles + kDirs + 2));
+  EXPECT_EQ(dirs, kDirs);
+  for (const auto& [name, count] : seen) EXPECT_EQ(count, 1) << name;
+  EXPECT_EQ(seen.count("f2999" + longTail), 1u);
+  EXPECT_EQ(seen.count("."), 1u);
+  EXPECT_EQ(seen.count(".."), 1u);
+}
+
+// The directory test that also tells the directory's identity.
+TEST(FileSystem, DirectoryExistsWithItsIdentity) {
+  TempTree tree;
+  const std::string dir = tree.Dir("d");
+  const std::string file = tree.File("d/f");
+  std::vector<std::pair<std::string, bool>> cases = {
+      {dir, true}, {dir + platform::PathDelimiter(), true}, {file, false},
+      {tree.Path("missing"), false}, {std::string("a\0b", 3), false}};
+#ifndef _WIN32
+  std::filesystem::create_directory_symlink(dir, tree.Native("dlink"));
+  std::filesystem::create_symlink(tree.Path("nowhere"), tree.Native("dangling"));
+  cases.push_back({tree.Path("dlink"), true});
+  cases.push_back({tree.Path("dangling"), false});
+#endif
+  const auto dirId = platform::GetFileIdentity(dir);
+  ASSERT_TRUE(dirId.has_value());
+  for (const auto& [name, isDir] : cases) {
+    std::optional<platform::FileIdentity> id = platform::FileIdentity{1, 2};
+    EXPECT_EQ(platform::DirectoryExists(name, id), isDir) << name;
+    EXPECT_EQ(platform::DirectoryExists(name), isDir) << name;
+    if (isDir)
+      EXPECT_EQ(id, dirId) << name;
+    else
+      EXPECT_FALSE(id.has_value()) << name;
   }
 }
 

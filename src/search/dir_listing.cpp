@@ -81,15 +81,27 @@ void SortByName(CachedDir& dir) {
 // walked in name order. With identify, every entry that is or may be a
 // directory also learns its identity while the directory is open
 // (DirectoryListing::Identify).
-CachedDir ReadDir(const std::string& pattern, bool identify) {
-  CachedDir dir;
+// Calls fn for each entry of the listing of pattern as the system delivers
+// it, until fn returns false; identify as for ReadDir. False when the listing
+// cannot be started.
+template <typename Fn>
+bool ForEachListed(const std::string& pattern, bool identify, Fn&& fn) {
   platform::DirectoryListing listing(pattern);
-  dir.Open = listing.IsOpen();
+  if (!listing.IsOpen()) return false;
   platform::DirEntry entry;
   while (listing.Next(entry)) {
     if (identify) listing.Identify(entry);
-    dir.Entries.push_back(std::move(entry));
+    if (!fn(entry)) break;
   }
+  return true;
+}
+
+CachedDir ReadDir(const std::string& pattern, bool identify) {
+  CachedDir dir;
+  dir.Open = ForEachListed(pattern, identify, [&dir](platform::DirEntry& entry) {
+    dir.Entries.push_back(std::move(entry));
+    return true;
+  });
   return dir;
 }
 
@@ -156,6 +168,10 @@ struct TListingCache::Impl {
       if (it == Dirs.end())
         it = Dirs.emplace(pattern, ReadDir(pattern, IdentifyDirs)).first;
       dir = &it->second;
+    } else if (!inNameOrder) {
+      // Nothing keeps the listing: each entry is looked at as it is read,
+      // and only what fn keeps of it is stored.
+      return ForEachListed(pattern, IdentifyDirs, fn);
     } else {
       scratch = ReadDir(pattern, IdentifyDirs);
     }
@@ -658,6 +674,10 @@ void CollectFiles(TListingCache& Cache, const std::string& Mask, const std::stri
                   const TFileFoundFunc& OnFileFound, const TEntryProgressFunc& OnEntry) {
   Collect(Cache.Data(), Mask, StartDir, VectorSink{Results}, Depth, AcceptDirLinks,
           AcceptFileLinks, OnDirFound, OnFileFound, OnEntry);
+}
+
+std::string FoundPathPrefix(const std::string& StartDir) {
+  return FromLongPath(WalkStart(StartDir) + Separator());
 }
 
 TListingAhead ReadListingAhead(const std::string& StartDir) {

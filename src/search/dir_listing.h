@@ -121,6 +121,10 @@ void CollectFiles(const std::string& Mask, const std::string& StartDir, TVXStrLi
                   const TDirFoundFunc& OnDirFound = {}, const TFileFoundFunc& OnFileFound = {},
                   const TEntryProgressFunc& OnEntry = {});
 
+// What CollectFiles puts before the name of a file it finds in StartDir
+// itself: such a file's path is this prefix followed by its name.
+std::string FoundPathPrefix(const std::string& StartDir);
+
 // The same, sharing parsed masks and listed directories through Cache, and
 // appending to a plain vector (the searcher's scratch list needs no hashes).
 void CollectFiles(TListingCache& Cache, const std::string& Mask, const std::string& StartDir,

@@ -1,6 +1,9 @@
 #include "search/file_searcher.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
 
 #include "platform/filesystem.h"
 #include "search/dir_listing.h"
@@ -11,11 +14,66 @@
 namespace {
 
 // The input's directory, trimmed; empty when there is none to search (blank,
-// missing, not a directory).
-std::string SearchableDir(const TFSItem& item) {
+// missing, not a directory). With id, the directory's identity is read by the
+// same look.
+std::string SearchableDir(const TFSItem& item,
+                          std::optional<platform::FileIdentity>* id = nullptr) {
   std::string dir = Trim(item.Dir);
-  if (dir.empty() || !platform::DirectoryExists(dir)) return {};
-  return dir;
+  if (dir.empty()) return {};
+  const bool exists =
+      id != nullptr ? platform::DirectoryExists(dir, *id) : platform::DirectoryExists(dir);
+  return exists ? dir : std::string();
+}
+
+constexpr std::size_t kNoInput = static_cast<std::size_t>(-1);
+
+// What the search knows of its inputs' directories before it starts. An
+// input without a tree walk whose directory is the one an earlier such input
+// names (another spelling of it, a link to it) finds the files that earlier
+// input found there, so its masks' matches are taken over instead of listing
+// the directory again: each match keeps its name under this input's own
+// directory, and everything after the listing (the filter, the limit, the
+// file information) runs for it as for any input.
+struct InputDirs {
+  std::vector<std::string> Dirs;   // SearchableDir of each input
+  std::vector<std::size_t> SameAs;  // the earlier input listing the same directory, or kNoInput
+  std::vector<bool> ListedAgain;    // a later input takes over this one's matches
+};
+
+InputDirs LookAtInputDirs(const std::vector<TFSItem>& items) {
+  InputDirs dirs;
+  dirs.Dirs.resize(items.size());
+  dirs.SameAs.assign(items.size(), kNoInput);
+  dirs.ListedAgain.assign(items.size(), false);
+  // Identities matter only when one directory can come twice.
+  const bool identify = items.size() > 1;
+  std::map<platform::FileIdentity, std::size_t> firstWithId;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    std::optional<platform::FileIdentity> id;
+    dirs.Dirs[i] = SearchableDir(items[i], identify ? &id : nullptr);
+    if (dirs.Dirs[i].empty() || !id || items[i].RecurseDepth != 0) continue;
+    const auto [it, added] = firstWithId.emplace(*id, i);
+    if (added) continue;
+    dirs.SameAs[i] = it->second;
+    dirs.ListedAgain[it->second] = true;
+  }
+  return dirs;
+}
+
+// The matches found in fromDir, named under toDir instead; false (paths left
+// as they were) when a match does not lie in fromDir itself.
+bool RenameMatches(const std::string& fromDir, const std::string& toDir,
+                   const std::vector<std::string>& found, std::vector<std::string>& paths) {
+  const std::string from = FoundPathPrefix(fromDir);
+  const std::string to = FoundPathPrefix(toDir);
+  std::vector<std::string> renamed;
+  renamed.reserve(found.size());
+  for (const std::string& path : found) {
+    if (path.size() < from.size() || path.compare(0, from.size(), from) != 0) return false;
+    renamed.push_back(to + path.substr(from.size()));
+  }
+  paths = std::move(renamed);
+  return true;
 }
 
 // The input's masks, trimmed, blank ones left out, in order.
@@ -66,8 +124,26 @@ void TVXFileSearcher::Search() {
   std::vector<std::string> scratch;
   // Only size and times are kept, so the name parts are never worked out.
   TFileInfoReader infoReader;
-  auto searchInput = [&](TFSItem& item, TListingAhead ahead) {
-    const std::string dir = SearchableDir(item);
+  const InputDirs inputDirs = LookAtInputDirs(Items_);
+  // The matches of the inputs in ListedAgain, by input and mask, as listed.
+  std::map<std::pair<std::size_t, std::string>, std::vector<std::string>> matchesOf;
+  auto collect = [&](std::size_t i, const std::string& mask) {
+    const TFSItem& item = Items_[i];
+    const std::size_t earlier = inputDirs.SameAs[i];
+    bool taken = false;
+    if (earlier != kNoInput) {
+      const auto it = matchesOf.find({earlier, mask});
+      taken = it != matchesOf.end() &&
+              RenameMatches(inputDirs.Dirs[earlier], inputDirs.Dirs[i], it->second, scratch);
+    }
+    if (!taken)
+      CollectFiles(cache, mask, inputDirs.Dirs[i], scratch, item.RecurseDepth, true, true,
+                   keepWalking);
+    if (inputDirs.ListedAgain[i]) matchesOf[{i, mask}] = scratch;
+  };
+  auto searchInput = [&](std::size_t i, TListingAhead ahead) {
+    TFSItem& item = Items_[i];
+    const std::string& dir = inputDirs.Dirs[i];
     if (dir.empty()) return;
     const std::vector<std::string> masks = UsedMasks(item);
     // With one mask every directory is listed once anyway (a tree's walk
@@ -80,7 +156,7 @@ void TVXFileSearcher::Search() {
       if (!mayContinue()) break;
       if (stopped()) return;
       scratch.clear();
-      CollectFiles(cache, mask, dir, scratch, item.RecurseDepth, true, true, keepWalking);
+      collect(i, mask);
       for (std::string& path : scratch) {
         if (Accept && !Accept(path)) continue;
         ++resultCount;
@@ -111,21 +187,23 @@ void TVXFileSearcher::Search() {
   const unsigned threads =
       std::min<std::size_t>(Threads, Items_.size() / kInputsPerThread);
   if (threads <= 1 || FileCountLimit != 0) {
-    for (TFSItem& item : Items_) {
+    for (std::size_t i = 0; i < Items_.size(); ++i) {
       if (stopped()) return;
-      searchInput(item, TListingAhead());
+      searchInput(i, TListingAhead());
     }
     return;
   }
   RunInOrder<TListingAhead>(
       Items_.size(), threads, 2 * static_cast<std::size_t>(threads),
-      [this](std::size_t i) {
-        // A tree's walk lists its directories itself, as it goes.
-        if (Items_[i].RecurseDepth > 0) return TListingAhead();
-        const std::string dir = SearchableDir(Items_[i]);
-        return dir.empty() ? TListingAhead() : ReadListingAhead(dir);
+      [this, &inputDirs](std::size_t i) {
+        // A tree's walk lists its directories itself, as it goes, and a
+        // directory listed before is not read again.
+        const std::string& dir = inputDirs.Dirs[i];
+        if (Items_[i].RecurseDepth > 0 || dir.empty() || inputDirs.SameAs[i] != kNoInput)
+          return TListingAhead();
+        return ReadListingAhead(dir);
       },
-      [&](std::size_t i, TListingAhead& ahead) { searchInput(Items_[i], std::move(ahead)); },
+      [&](std::size_t i, TListingAhead& ahead) { searchInput(i, std::move(ahead)); },
       Stop);
 }
 

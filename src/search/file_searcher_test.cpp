@@ -320,3 +320,105 @@ TEST(FileSearcher, ReadingAheadOnThreadsChangesNoResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// One directory given under three names (on Linux a link to it and a path
+// through a linked parent; on Windows another letter case and a trailing
+// separator): each name is searched as a directory of its own, its files
+// named under it, filtered, counted and read for it, exactly as if the
+// names led to three directories with the same files.
+TEST(FileSearcher, OneDirectoryUnderSeveralNamesIsSearchedUnderEach) {
+  TempTree tree;
+  for (const char* name : {"tool.exe", "b.exe", "A.EXE", "notes.txt"}) tree.File(std::string("bin/") + name);
+  tree.File("bin/sub/deep.exe");
+  tree.File("other/tool.exe");
+#ifdef _WIN32
+  const std::vector<std::string> names = {tree.Path("bin"), tree.Path("BIN"),
+                                          tree.Path("bin") + "\\"};
+  const std::vector<std::string> shown = {"bin", "BIN", "bin"};
+#else
+  std::filesystem::create_directory_symlink(tree.Path("bin"), tree.Native("link"));
+  std::filesystem::create_directory_symlink(tree.Root(), tree.Native("via"));
+  const std::vector<std::string> names = {tree.Path("bin"), tree.Path("link"),
+                                          tree.Path("via/bin")};
+  const std::vector<std::string> shown = {"bin", "link", "via/bin"};
+#endif
+  // Each name's files for the masks, as the first name lists them.
+  auto under = [&](std::size_t i, std::vector<std::string> files) {
+    for (std::string& f : files) f = shown[i] + "/" + f;
+    return files;
+  };
+  auto join = [](std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  const std::vector<std::string> exes = {"A.EXE", "b.exe", "tool.exe"};
+  const std::vector<std::string> toolThenExes = {"tool.exe", "A.EXE", "b.exe", "tool.exe"};
+  const struct {
+    const char* what;
+    std::vector<std::string> masks;
+    std::int32_t limit;
+    bool rejectB;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"one mask", {"*.exe"}, 0, false, join({under(0, exes), under(1, exes), under(2, exes)})},
+      {"two masks",
+       {"tool*", "*.exe"},
+       0,
+       false,
+       join({under(0, toolThenExes), under(1, toolThenExes), under(2, toolThenExes)})},
+      {"filter per path", {"*.exe"}, 0, true,
+       join({under(0, {"A.EXE", "tool.exe"}), under(1, {"A.EXE", "tool.exe"}),
+             under(2, {"A.EXE", "tool.exe"})})},
+      {"limit inside the second name", {"*.exe"}, 5, false,
+       join({under(0, exes), under(1, {"A.EXE", "b.exe"})})},
+      {"limit with the filter", {"*.exe"}, 3, true,
+       join({under(0, {"A.EXE", "tool.exe"}), under(1, {"A.EXE"})})},
+  };
+  for (const auto& c : cases) {
+    for (const unsigned threads : {1u, 4u}) {
+      TVXFileSearcher searcher;
+      for (const std::string& name : names) searcher.AddInput(name, c.masks, 0);
+      // Enough inputs for the read-ahead to start with more than one thread.
+      for (int i = 0; i < 16; ++i) searcher.AddInput(tree.Path("missing"), c.masks, 0);
+      searcher.FileCountLimit = c.limit;
+      searcher.Threads = threads;
+      searcher.ResultInfoMode = rimFileInfo;
+      std::vector<std::string> asked;
+      if (c.rejectB)
+        searcher.Accept = [&](const std::string& name) {
+          asked.push_back(name);
+          return name.find("b.exe") == std::string::npos;
+        };
+      searcher.Search();
+      EXPECT_EQ(Found(tree, searcher), c.expected) << c.what << ", " << threads << " threads";
+      for (const TFSItem& item : searcher.Items())
+        for (const TFSResultItem& r : item.Results) {
+          EXPECT_TRUE(r.HasInfo) << r.FileName;
+          EXPECT_EQ(r.FileName.compare(0, item.Dir.size(), item.Dir), 0) << r.FileName;
+        }
+      if (c.rejectB && c.limit == 0) {
+        // The filter is asked about every name's own files.
+        EXPECT_TRUE(std::find(asked.begin(), asked.end(),
+                              searcher.Items()[1].Dir + platform::PathDelimiter() + "b.exe") !=
+                    asked.end())
+            << c.what;
+      }
+    }
+  }
+  // A walk below one of the names is a walk of its own; another directory
+  // in between changes nothing.
+  TVXFileSearcher searcher;
+  searcher.AddInput(names[0], {"*.exe"}, 0);
+  searcher.AddInput(tree.Path("other"), {"*.exe"}, 0);
+  searcher.AddInput(names[1], {"*.exe"}, 1);
+  searcher.AddInput(names[2], {"deep*", "tool*"}, 0);
+  searcher.Search();
+  EXPECT_EQ(Found(tree, searcher),
+            join({under(0, exes), {"other/tool.exe"}, under(1, exes),
+                  under(1, {"sub/deep.exe"}), under(2, {"tool.exe"})}));
+}
+
+}  // namespace

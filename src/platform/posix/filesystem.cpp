@@ -1,4 +1,4 @@
-// File-system services on Linux: readdir for listings, statx for everything
+// File-system services on Linux: getdents64 for listings, statx for everything
 // else. Nothing here opens a file, so FIFOs and devices cannot block.
 #include "platform/filesystem.h"
 
@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -106,27 +107,57 @@ std::string PatternDir(const std::string& pattern) {
 
 }  // namespace
 
+// A listing reads the directory's records straight into a buffer large
+// enough for most directories in one call (glibc's readdir reads 32 KiB at a
+// time, and /usr/bin takes two of those), and opens the directory with one
+// call (opendir adds an fstat of its own).
+constexpr std::size_t kListingBufferSize = 64 * 1024;
+
 struct DirectoryListing::State {
-  DIR* dir = nullptr;
+  int fd = -1;
+  std::unique_ptr<char[]> buffer;
+  std::size_t filled = 0;  // bytes of records in buffer
+  std::size_t next = 0;    // offset of the next record
+  bool atEnd = false;      // the system has no more records (or failed)
+
+  // The next record's place, refilling the buffer as needed; null at the end.
+  const struct dirent64* NextRecord() {
+    while (next >= filled) {
+      if (atEnd) return nullptr;
+      if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(kListingBufferSize);
+      const ssize_t n = getdents64(fd, buffer.get(), kListingBufferSize);
+      if (n <= 0) {
+        atEnd = true;
+        return nullptr;
+      }
+      filled = static_cast<std::size_t>(n);
+      next = 0;
+    }
+    const auto* d = reinterpret_cast<const struct dirent64*>(buffer.get() + next);
+    next += d->d_reclen;
+    return d;
+  }
 };
 
 DirectoryListing::DirectoryListing(const std::string& pattern) : state_(new State) {
   const std::string dir = PatternDir(pattern);
   if (!UsableName(dir)) return;
-  state_->dir = opendir(dir.c_str());
+  state_->fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
 }
 
 DirectoryListing::~DirectoryListing() {
-  if (state_->dir) closedir(state_->dir);
+  if (state_->fd >= 0) close(state_->fd);
 }
 
-bool DirectoryListing::IsOpen() const { return state_->dir != nullptr; }
+bool DirectoryListing::IsOpen() const { return state_->fd >= 0; }
 
 bool DirectoryListing::Next(DirEntry& entry) {
-  if (!state_->dir) return false;
-  const struct dirent* d = readdir(state_->dir);
+  if (state_->fd < 0) return false;
+  const struct dirent64* d = state_->NextRecord();
+  // A record without an inode number is a deleted entry: readdir skips those too.
+  while (d != nullptr && d->d_ino == 0) d = state_->NextRecord();
   if (d == nullptr) return false;
-  entry.Name = d->d_name;
+  entry.Name.assign(d->d_name);
   entry.KindPending = false;
   entry.Identified = false;
   entry.Identity.reset();
@@ -150,10 +181,10 @@ bool DirectoryListing::Next(DirEntry& entry) {
 }
 
 void DirectoryListing::Identify(DirEntry& entry) {
-  if (!state_->dir) return;
+  if (state_->fd < 0) return;
   const bool mayBeDir = (entry.Attrs & kFileAttrDirectory) != 0 || entry.KindPending;
   if (!mayBeDir || entry.Name == "." || entry.Name == "..") return;
-  const int fd = dirfd(state_->dir);
+  const int fd = state_->fd;
   if (entry.KindPending && (entry.Attrs & kFileAttrReparsePoint) == 0) {
     // No type from the file system: is it a link of its own?
     struct statx own {};
@@ -207,6 +238,14 @@ bool FileExists(const std::string& name) {
 }
 
 bool DirectoryExists(const std::string& name) { return LeadsToDir(name); }
+
+bool DirectoryExists(const std::string& name, std::optional<FileIdentity>& identity) {
+  identity.reset();
+  struct statx st {};
+  if (!Stat(name, true, STATX_TYPE | STATX_INO, st) || !IsDir(st)) return false;
+  identity = posix::IdentityFrom(st);
+  return true;
+}
 
 std::int32_t GetFileAttrs(const std::string& name) {
   struct statx st {};

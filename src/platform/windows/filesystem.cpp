@@ -82,6 +82,13 @@ bool DirectoryExists(const std::string& name) {
   return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool DirectoryExists(const std::string& name, std::optional<FileIdentity>& identity) {
+  identity.reset();
+  if (!DirectoryExists(name)) return false;
+  identity = GetFileIdentity(name);
+  return true;
+}
+
 std::int32_t GetFileAttrs(const std::string& name) {
   const DWORD attrs = Attributes(name);
   return attrs == INVALID_FILE_ATTRIBUTES ? -1 : static_cast<std::int32_t>(attrs);
