@@ -12,18 +12,22 @@
 
 namespace {
 constexpr std::uint32_t kUtf8CodePage = 65001;
-}
 
-TApp::TApp() : TVXConsoleApp("TApp") {}
+// The program's date, shown in its full name.
+TDateTime AppDateOfRelease() { return platform::EncodeDateTime({2018, 3, 19}); }
+}  // namespace
 
-TApp::TApp(TClpCommandLineInput commandLine) : TVXConsoleApp("TApp", std::move(commandLine)) {}
+TApp::TApp() : TApp(TClpCommandLineInput::FromProcess()) {}
+
+TApp::TApp(TClpCommandLineInput commandLine)
+    : TVXConsoleApp("TApp", std::move(commandLine), AppDateOfRelease()) {}
 
 void TApp::Init() {
   const std::string exe = ExeShortName();
   AppName = "Dirscry";
   MajorVersion = kAppMajorVersion;
   MinorVersion = kAppMinorVersion;
-  AppDate = platform::EncodeDateTime({2018, 3, 19});
+  AppDate = AppDateOfRelease();
   AppFullName = "%AppName% %MajorVersion%.%MinorVersion% [%OSShort% %Bits%-bit] (%AppDate%)";
   Description = "Searches for files in the directories specified in the %PATH% environment variable.";
   Author = "The Dirscry developers";
@@ -61,6 +65,7 @@ void TApp::Done() {
 }
 
 void TApp::DisplayHelpAndExit(int exitCode) {
+  BuildOptionsHelp();
   DisplaySections(true, true, true, true, false);
   SetExitCode(exitCode);
   Terminate();

@@ -24,8 +24,11 @@ class TApp : public TVXConsoleApp {
   // Releases Masks and Dirs; a second call does nothing.
   void Done();
 
-  // Configures the parser, registers every option and builds ExtraInfo.
+  // Configures the parser and registers every option.
   void RegisterOptions();
+  // Lays out the options section of the help (ExtraInfo) from the registered
+  // options: only a run that shows the help needs it.
+  void BuildOptionsHelp();
   // Ends the run early (help, versions, web pages, errors) or fills
   // AppParams and collects the masks.
   void ProcessOptions();

@@ -232,7 +232,10 @@ void TApp::RegisterOptions() {
   both("V", "version", vkNone, "Show application name and version.", "", "info");
   both("vs", "version-short", vkNone, "Show only the version number and exit.", "", "info");
   longOnly("home", "Opens program home page in the default browser.", "info");
+}
 
+void TApp::BuildOptionsHelp() {
+  TVXCmdLineParser& clp = *CmdLineParser;
   // The new category measures its own option column, as every category does;
   // its extra lines start two columns past its help texts, as those of the
   // main options do, wherever that column falls.

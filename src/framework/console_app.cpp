@@ -30,11 +30,17 @@ TVXConsoleApp::TVXConsoleApp(std::string className)
     : TVXConsoleApp(std::move(className), TClpCommandLineInput::FromProcess()) {}
 
 TVXConsoleApp::TVXConsoleApp(std::string className, TClpCommandLineInput commandLine)
-    : AppName(std::move(className)), argCount_(ArgumentCount(commandLine)) {
+    : TVXConsoleApp(std::move(className), std::move(commandLine), platform::LocalNow()) {}
+
+TVXConsoleApp::TVXConsoleApp(std::string className, TClpCommandLineInput commandLine,
+                             TDateTime appDate)
+    : AppName(std::move(className)), AppDate(appDate), argCount_(ArgumentCount(commandLine)) {
   CmdLineParser = std::make_unique<TVXCmdLineParser>(std::move(commandLine));
   Logger = std::make_unique<TVXSimpleLogger>();
-  AppDate = platform::LocalNow();
-  TrimmedUsageHint = "Try \"" + UntaggedLiteral(ExeShortName()) + " --help\" for more info.";
+  const std::string path = platform::GetOwnExePath();
+  const std::size_t cut = path.find_last_of("\\/:");
+  exeShortName_ = cut == std::string::npos ? path : path.substr(cut + 1);
+  TrimmedUsageHint = "Try \"" + UntaggedLiteral(exeShortName_) + " --help\" for more info.";
 }
 
 TVXConsoleApp::~TVXConsoleApp() {
@@ -89,11 +95,7 @@ std::string TVXConsoleApp::VersionStr(bool full) const {
   return result;
 }
 
-std::string TVXConsoleApp::ExeShortName() const {
-  const std::string path = platform::GetOwnExePath();
-  const std::size_t cut = path.find_last_of("\\/:");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
+std::string TVXConsoleApp::ExeShortName() const { return exeShortName_; }
 
 int TVXConsoleApp::ArgCount() const { return argCount_; }
 

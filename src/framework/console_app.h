@@ -22,6 +22,9 @@ class TVXConsoleApp {
   // The same, reading the given command line instead of the process's own
   // (both the parser's arguments and ArgCount come from it).
   TVXConsoleApp(std::string className, TClpCommandLineInput commandLine);
+  // The same with AppDate given (a program's fixed date), so that starting
+  // reads neither the clock nor the time zone.
+  TVXConsoleApp(std::string className, TClpCommandLineInput commandLine, TDateTime appDate);
   ~TVXConsoleApp();
   TVXConsoleApp(const TVXConsoleApp&) = delete;
   TVXConsoleApp& operator=(const TVXConsoleApp&) = delete;
@@ -46,7 +49,7 @@ class TVXConsoleApp {
   std::uint16_t Release = 0;
   std::uint16_t Build = 0;
   std::uint8_t Bits = 64;
-  TDateTime AppDate = 0;  // the local date and time at construction
+  TDateTime AppDate = 0;  // the local date and time at construction, unless given
   std::string AppFullName =
       "%AppName% %MajorVersion%.%MinorVersion% [%OSShort% %Bits%-bit] (%AppDate%)";
   TConsoleColors ErrorColors{15, 4};  // white on dark red
@@ -65,7 +68,7 @@ class TVXConsoleApp {
   std::string AppDateStr() const;
   // "Major.Minor", with ".Release.Build" when full.
   std::string VersionStr(bool full = false) const;
-  // The running program's file name with its extension.
+  // The running program's file name with its extension (looked up once).
   std::string ExeShortName() const;
   // The number of command-line arguments, the program name not counted.
   int ArgCount() const;
@@ -99,4 +102,5 @@ class TVXConsoleApp {
 
  private:
   int argCount_ = 0;
+  std::string exeShortName_;
 };
