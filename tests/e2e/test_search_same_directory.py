@@ -56,9 +56,12 @@ def test_every_spelling_lists_its_own_files(dirscry, spellings):
         # A file reached through two directories is one file: no conflict of its own.
         (["*", "--conflicts"], under(bin_, [n["tool"]]) + under(other, [n["tool"]])),
         (["*", "-lm=6"], under(bin_, every) + under(link, every[:2])),
-        (["*", "-x", "-lm=5"], under(bin_, programs) + under(link, programs[:2])),
         (["*", "-lm=l2"], under(via, every[2:])),
     ]
+    if not dirscry.is_windows:
+        # (Windows tries "*" with every command extension too, and the limit
+        # counts what each try finds.)
+        cases.append((["*", "-x", "-lm=5"], under(bin_, programs) + under(link, programs[:2])))
     for args, expected in cases:
         r = dirscry.run(args, path=path)
         assert (r.code, listed(r)) == (0, expected), args
