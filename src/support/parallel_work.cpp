@@ -37,14 +37,10 @@ void ForEachChunk(std::size_t count, unsigned threads, std::size_t chunk,
     }
   };
 
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads - 1);
-  try {
-    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(loop);
-  } catch (...) {
-    // No more threads to be had: the ones running, and this one, do the work.
-  }
+  // Without threads to be had, this one does the work alone. Helpers that
+  // have not started by the time it is done never start.
+  TWorkerPool::TLoan helpers = TWorkerPool::Shared().Lend(threads - 1, loop);
   loop();
-  for (std::thread& t : helpers) t.join();
+  helpers.Return();
   if (error) std::rethrow_exception(error);
 }

@@ -12,10 +12,11 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <optional>
-#include <thread>
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "support/worker_pool.h"
 
 // Calls work(begin, end) for consecutive ranges of at most chunk items that
 // together cover [0, count), on up to `threads` threads, the calling one
@@ -31,17 +32,21 @@ unsigned ThreadsFor(std::size_t count, unsigned threads);
 
 namespace parallel_detail {
 // One item's place in the window: its result, or what computing it raised.
+// The result lives on the heap: a window holds hundreds of slots, and a
+// record can be large, so slots held in place would cost a page fault for
+// every few of them before the first item is done.
 template <typename Result>
 struct Slot {
-  std::optional<Result> result;
+  std::unique_ptr<Result> result;
   std::exception_ptr error;
   bool ready = false;
 };
 
-// Sets quit (under mutex), wakes every worker waiting on wake and joins them
-// all, however the consuming loop ends.
+// Sets quit (under mutex), wakes every worker waiting on wake and takes the
+// threads back once their loops have returned, however the consuming loop
+// ends.
 struct Joiner {
-  std::vector<std::thread>& workers;
+  TWorkerPool::TLoan& workers;
   std::mutex& mutex;
   bool& quit;
   std::condition_variable& wake;
@@ -51,7 +56,7 @@ struct Joiner {
       quit = true;
     }
     wake.notify_all();
-    for (std::thread& t : workers) t.join();
+    workers.Return();
   }
 };
 }  // namespace parallel_detail
@@ -97,6 +102,7 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
   std::condition_variable roomFreed;    // the consumer took one, or the run ends
   std::size_t nextToStart = 0;          // guarded by mutex, as is everything below
   std::size_t nextToConsume = 0;
+  unsigned waitingForRoom = 0;          // workers waiting on roomFreed
   bool quit = false;
 
   // The items the next claim takes (under the lock): what claim asks for,
@@ -110,45 +116,55 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
   auto roomForNextClaim = [&] {
     return nextToStart < count && nextToStart + nextClaim() <= nextToConsume + window;
   };
+  // Takes the next claim and computes it, the lock released meanwhile (held
+  // on entry and on return); results go to their slots.
+  auto runClaim = [&](std::unique_lock<std::mutex>& lock, std::vector<std::unique_ptr<Result>>& results,
+                      std::vector<std::exception_ptr>& errors) {
+    const std::size_t begin = nextToStart;
+    const std::size_t end = begin + nextClaim();
+    nextToStart = end;
+    lock.unlock();
+    results.clear();
+    results.resize(end - begin);  // move-only results: no copies
+    errors.assign(end - begin, nullptr);
+    for (std::size_t index = begin; index < end && !stopped(); ++index) {
+      try {
+        results[index - begin] = std::make_unique<Result>(compute(index));
+      } catch (...) {
+        errors[index - begin] = std::current_exception();
+      }
+    }
+    lock.lock();
+    for (std::size_t index = begin; index < end; ++index) {
+      Slot& slot = slots[index % window];
+      slot.result = std::move(results[index - begin]);
+      slot.error = errors[index - begin];
+      slot.ready = true;
+    }
+  };
   auto workerLoop = [&] {
-    std::vector<std::optional<Result>> results;
+    std::vector<std::unique_ptr<Result>> results;
     std::vector<std::exception_ptr> errors;
     std::unique_lock lock(mutex);
     for (;;) {
+      ++waitingForRoom;
       roomFreed.wait(lock, [&] { return quit || nextToStart >= count || roomForNextClaim(); });
+      --waitingForRoom;
       if (quit || nextToStart >= count || stopped()) return;
-      const std::size_t begin = nextToStart;
-      const std::size_t end = begin + nextClaim();
-      nextToStart = end;
-      lock.unlock();
-      results.clear();
-      results.resize(end - begin);  // move-only results: no copies
-      errors.assign(end - begin, nullptr);
-      for (std::size_t index = begin; index < end && !stopped(); ++index) {
-        try {
-          results[index - begin].emplace(compute(index));
-        } catch (...) {
-          errors[index - begin] = std::current_exception();
-        }
-      }
-      lock.lock();
-      for (std::size_t index = begin; index < end; ++index) {
-        Slot& slot = slots[index % window];
-        slot.result = std::move(results[index - begin]);
-        slot.error = errors[index - begin];
-        slot.ready = true;
-      }
+      runClaim(lock, results, errors);
       resultReady.notify_one();
     }
   };
 
-  std::vector<std::thread> workers;
-  workers.reserve(threads);
-  // Stops and joins the workers however the consuming loop ends.
+  TWorkerPool::TLoan workers = TWorkerPool::Shared().Lend(threads, workerLoop);
+  if (!workers.Granted())
+    return RunInOrder<Result>(count, 1, window, compute, consume, stop, idle, idleMs, claim);
+  // Stops the workers and takes them back however the consuming loop ends.
   const parallel_detail::Joiner joiner{workers, mutex, quit, roomFreed};
-  for (unsigned t = 0; t < threads; ++t) workers.emplace_back(workerLoop);
 
   const auto idleWait = std::chrono::milliseconds(idleMs);
+  std::vector<std::unique_ptr<Result>> ownResults;
+  std::vector<std::exception_ptr> ownErrors;
   for (std::size_t i = 0; i < count; ++i) {
     Slot taken;
     bool wake = false;
@@ -157,6 +173,14 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
       Slot& slot = slots[i % window];
       while (!slot.ready) {
         if (stopped()) return false;
+        // Cheap items (several to a claim) are computed here too while the
+        // next one is not done: one more thread at work, and one that never
+        // waits to be woken. A claim of one item may be a long one (a large
+        // file's digests), which would hold up the lines before it.
+        if (roomForNextClaim() && nextClaim() > 1) {
+          runClaim(lock, ownResults, ownErrors);
+          continue;
+        }
         if (idle) {
           if (!resultReady.wait_for(lock, idleWait, [&] { return slot.ready || stopped(); })) {
             lock.unlock();
@@ -170,9 +194,15 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
       taken = std::move(slot);
       slot = Slot{};
       nextToConsume = i + 1;
-      wake = roomForNextClaim();
+      // Waking a thread costs more than the items it is woken for when they
+      // are cheap, and far more on a virtual machine: waiting workers are
+      // woken together once half the window is free, or at once when the
+      // next item is one nobody has taken.
+      const std::size_t room = nextToConsume + window - nextToStart;
+      wake = waitingForRoom > 0 && roomForNextClaim() &&
+             (room >= window / 2 || nextToStart <= nextToConsume);
     }
-    if (wake) roomFreed.notify_one();
+    if (wake) roomFreed.notify_all();
     if (stopped()) return false;
     if (taken.error) std::rethrow_exception(taken.error);
     if (!taken.result) return false;  // left undone by a stop
@@ -245,7 +275,7 @@ bool RunGrowingInOrder(std::vector<Item> items, unsigned threads, std::size_t ma
   };
   auto workerLoop = [&] {
     std::vector<Item> claimed;
-    std::vector<std::optional<Result>> results;
+    std::vector<std::unique_ptr<Result>> results;
     std::vector<std::exception_ptr> errors;
     std::unique_lock lock(mutex);
     for (;;) {
@@ -270,7 +300,7 @@ bool RunGrowingInOrder(std::vector<Item> items, unsigned threads, std::size_t ma
       errors.assign(count, nullptr);
       for (std::size_t k = 0; k < count; ++k) {
         try {
-          results[k].emplace(compute(claimed[k]));
+          results[k] = std::make_unique<Result>(compute(claimed[k]));
         } catch (...) {
           errors[k] = std::current_exception();
         }
@@ -286,15 +316,9 @@ bool RunGrowingInOrder(std::vector<Item> items, unsigned threads, std::size_t ma
     }
   };
 
-  std::vector<std::thread> workers;
-  workers.reserve(threads);
+  TWorkerPool::TLoan workers = TWorkerPool::Shared().Lend(threads, workerLoop);
   const parallel_detail::Joiner joiner{workers, mutex, quit, workReady};
-  try {
-    for (unsigned t = 0; t < threads; ++t) workers.emplace_back(workerLoop);
-  } catch (...) {
-    // No more threads to be had: the ones running do the work.
-  }
-  if (workers.empty())
+  if (!workers.Granted())
     return RunGrowingInOrder<Item, Result>(
         std::vector<Item>(std::make_move_iterator(list.begin()), std::make_move_iterator(list.end())),
         1, maxClaim, compute, consume);
