@@ -4,6 +4,13 @@
 
 namespace platform {
 
-void PrepareWorkerThread() { (void)::unshare(CLONE_FILES); }
+void PrepareWorkerThread() {
+#ifndef __SANITIZE_THREAD__
+  (void)::unshare(CLONE_FILES);
+#endif
+  // ThreadSanitizer takes a descriptor number for one object in every
+  // thread, so descriptors of separate tables would look like races: its
+  // build keeps the shared table.
+}
 
 }  // namespace platform
