@@ -62,8 +62,22 @@ TFileRecord ComputeFileRecord(const TFileExtInfo& Info, const TFileRecordRequest
     errors.ReadError("last access date", "LA-Date");
   if (c.ShowFileAttrs && Info.Attrs < 0) errors.ReadError("attributes", "Attrs");
 
-  if (Request.Version) record.Version = GetVersionBlock(Info.FileName);
+  if (Request.Version) {
+    record.Version = GetVersionBlock(Info.FileName);
+    if (Request.VersionAsText && record.Version) {
+      record.VersionText = VersionBlockForListing(*record.Version, Request.EscapeNames);
+      record.Version.reset();
+    }
+  }
   return record;
+}
+
+std::string VersionBlockForListing(const TVersionBlock& Block, bool Escape) {
+  if (!Escape) return RepairSignBytes(VersionBlockText(Block));
+  TVersionBlock safe = Block;
+  for (const TVIStringField& field : VersionStringFields)
+    safe.Item.*field.Field = TerminalSafeText(RepairSignBytes(Block.Item.*field.Field));
+  return VersionBlockText(safe);
 }
 
 void LogFileErrors(const TFileRecord& Record, TVXSimpleLogger& Logger) {

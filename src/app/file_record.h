@@ -26,7 +26,10 @@ struct TFileError {
 struct TFileRecord {
   TFileDigests Digests;                  // the requested values (Ok false where they failed)
   std::optional<TVersionBlock> Version;  // with the version request, when the file has one
-  std::vector<TFileError> Errors;        // in the order the error list shows them
+  // With VersionAsText instead of Version: the block's lines as the text
+  // listing shows them (VersionBlockForListing).
+  std::optional<std::string> VersionText;
+  std::vector<TFileError> Errors;  // in the order the error list shows them
 };
 
 // What to compute. Columns decides the digests and which unreadable columns
@@ -35,6 +38,9 @@ struct TFileRecord {
 struct TFileRecordRequest {
   TDisplayParams Columns;
   bool Version = false;
+  // The block laid out for the text listing where the record is computed
+  // (often on a worker thread), rather than by the thread that writes it.
+  bool VersionAsText = false;
   bool EscapeNames = false;
   bool Conflicts = false;  // --conflicts: the JSON line says whether the file is shadowed
 };
@@ -45,6 +51,10 @@ struct TFileRecordRequest {
 // Pass says how the digests' read pass runs (hash/file_digests.h).
 TFileRecord ComputeFileRecord(const TFileExtInfo& Info, const TFileRecordRequest& Request,
                               const TDigestPassOptions& Pass = {});
+
+// The version block as the text listing shows it: the labelled lines, with
+// every string from the file made terminal-safe first when Escape is set.
+std::string VersionBlockForListing(const TVersionBlock& Block, bool Escape);
 
 // Adds every error of Record to Logger, in order (category 0, flagged).
 void LogFileErrors(const TFileRecord& Record, TVXSimpleLogger& Logger);

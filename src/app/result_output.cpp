@@ -89,16 +89,6 @@ TConsoleColors TypeColors(const TFileExtInfo& info, const TAppParams& p) {
   return TConsoleColors{NoColor, NoColor};
 }
 
-// The version block as the listing shows it: on a terminal every string
-// from the file is made safe before the block is laid out.
-std::string VersionBlockForListing(const TVersionBlock& block, bool escape) {
-  if (!escape) return RepairSignBytes(VersionBlockText(block));
-  TVersionBlock safe = block;
-  for (const TVIStringField& field : VersionStringFields)
-    safe.Item.*field.Field = TerminalSafeText(RepairSignBytes(block.Item.*field.Field));
-  return VersionBlockText(safe);
-}
-
 }  // namespace
 
 void WriteNulTerminated(const std::string& name) {
@@ -120,6 +110,7 @@ TFileListWriter::TFileListWriter(const TAppParams& Params, TConsoleColors ErrorC
   if (Params.ListingFormat != lfPrint0) {
     request_.Columns = DisplayParamsOf(Params);
     request_.Version = Params.ShowVersionInfo;
+    request_.VersionAsText = Params.ListingFormat != lfJson;
   }
   request_.EscapeNames = escapeNames_;
   request_.Conflicts = Params.ShowConflicts;
@@ -149,10 +140,11 @@ void TFileListWriter::Write(const TFileExtInfo& Info, const TFileRecord& Record)
   parser_.WriteSegments();
   Output().WriteLn();
 
-  if (Record.Version) {
+  if (Record.VersionText || Record.Version) {
     parser_.ClearSegments();
     parser_.SetDefaultColors(NoColor, NoColor);
-    parser_.Text = VersionBlockForListing(*Record.Version, escapeNames_);
+    parser_.Text = Record.VersionText ? *Record.VersionText
+                                      : VersionBlockForListing(*Record.Version, escapeNames_);
     parser_.Parse();
     parser_.WriteSegments();
     Output().WriteLn();
