@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pe_test_fixture.h"
 #include "platform/temp_tree_for_tests.h"
 
 namespace {
@@ -86,6 +87,31 @@ TEST(ComputeFileRecord, DigestsOfAReadableFile) {
   EXPECT_EQ(record.Digests.Sha256,
             "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
   EXPECT_FALSE(record.Version.has_value());
+}
+
+TEST(ComputeFileRecord, TheVersionBlockAsTextIsTheListingsLayoutOfTheBlock) {
+  TempTree tree;
+  pe_fixture::VersionSpec spec = pe_fixture::TwoTranslations();
+  TFileExtInfo info;
+  info.FileName = tree.File(
+      "two.dll", [&] {
+        const pe_fixture::Bytes pe = pe_fixture::BuildPe(pe_fixture::VersionResource(spec), true).Data;
+        return std::string(pe.begin(), pe.end());
+      }());
+  TFileRecordRequest request;
+  request.Version = true;
+  const TFileRecord block = ComputeFileRecord(info, request);
+  ASSERT_TRUE(block.Version.has_value());
+  EXPECT_FALSE(block.VersionText.has_value());
+  request.VersionAsText = true;
+  for (const bool escape : {false, true}) {
+    request.EscapeNames = escape;
+    const TFileRecord text = ComputeFileRecord(info, request);
+    EXPECT_FALSE(text.Version.has_value());
+    ASSERT_TRUE(text.VersionText.has_value());
+    EXPECT_EQ(*text.VersionText, VersionBlockForListing(*block.Version, escape));
+    EXPECT_NE(text.VersionText->find("ProductName: "), std::string::npos);
+  }
 }
 
 }  // namespace
