@@ -92,6 +92,12 @@ class DirectoryListing {
   bool IsOpen() const;
   // Fills entry with the next entry; false when there is none left.
   bool Next(DirEntry& entry);
+  // Next in two steps, for a caller that wants only some of the entries:
+  // Advance moves to the next entry and gives its name (valid until the
+  // listing moves on or ends), false when there is none left; Fill then fills
+  // entry for it as Next would. An entry passed over costs no copy.
+  bool Advance(std::string_view& name);
+  void Fill(DirEntry& entry);
   // For an entry this listing delivered that is, or may be, a directory:
   // settles its kind (as ResolveEntryKind) and reads the identity of what it
   // leads to, following links. Linux asks relative to the open directory, one

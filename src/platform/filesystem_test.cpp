@@ -105,6 +105,31 @@ TEST(FileSystem, ListingOfSomethingThatIsNoDirectoryIsNotOpen) {
 #endif
 }
 
+// Advance names every entry Next would deliver; Fill fills the one moved to.
+TEST(FileSystem, ListingInTwoStepsFillsOnlyTheEntriesAskedFor) {
+  TempTree tree;
+  tree.File("a.txt", "x");
+  tree.Dir("sub");
+  tree.File("zz");
+  platform::DirectoryListing listing(Pattern(tree.Root()));
+  std::map<std::string, std::int32_t> names;
+  platform::DirEntry entry;
+  entry.Name = "untouched";
+  std::string_view name;
+  while (listing.Advance(name)) {
+    names[std::string(name)] = 0;
+    if (name != "sub") continue;
+    listing.Fill(entry);
+    platform::ResolveEntryKind(Pattern(tree.Root()), entry);
+  }
+  EXPECT_EQ(entry.Name, "sub");
+  EXPECT_EQ(entry.Attrs & kKind, platform::kFileAttrDirectory);
+  std::map<std::string, std::int32_t> all = ListAll(tree.Root());
+  for (auto& [n, attrs] : all) attrs = 0;
+  EXPECT_EQ(names, all);
+  EXPECT_FALSE(listing.Advance(name));
+}
+
 // A directory whose entries take several reads of the system's records:
 // every entry comes exactly once, with its kind.
 TEST(FileSystem, ListingOfALargeDirectoryDeliversEveryEntryOnce) {

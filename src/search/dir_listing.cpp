@@ -81,15 +81,23 @@ void SortByName(CachedDir& dir) {
 // walked in name order. With identify, every entry that is or may be a
 // directory also learns its identity while the directory is open
 // (DirectoryListing::Identify).
-// Calls fn for each entry of the listing of pattern as the system delivers
-// it, until fn returns false; identify as for ReadDir. False when the listing
-// cannot be started.
-template <typename Fn>
-bool ForEachListed(const std::string& pattern, bool identify, Fn&& fn) {
+// Every name is wanted.
+struct AllNames {
+  bool operator()(std::string_view) const { return true; }
+};
+
+// Calls fn for each entry of the listing of pattern whose name is wanted, as
+// the system delivers them, until fn returns false; identify as for ReadDir.
+// False when the listing cannot be started.
+template <typename Fn, typename Wanted = AllNames>
+bool ForEachListed(const std::string& pattern, bool identify, Fn&& fn, Wanted&& wanted = {}) {
   platform::DirectoryListing listing(pattern);
   if (!listing.IsOpen()) return false;
   platform::DirEntry entry;
-  while (listing.Next(entry)) {
+  std::string_view name;
+  while (listing.Advance(name)) {
+    if (!wanted(name)) continue;
+    listing.Fill(entry);
     if (identify) listing.Identify(entry);
     if (!fn(entry)) break;
   }
@@ -152,13 +160,14 @@ struct TListingCache::Impl {
     return it->second;
   }
 
-  // Calls fn for every entry of the listing of pattern, in name order (or,
-  // without inNameOrder, in whatever order the listing holds), until fn
-  // returns false. The entry is passed by reference so that a settled kind
-  // is kept with a remembered directory. False when the listing cannot be
-  // started.
-  template <typename Fn>
-  bool ForEachEntry(const std::string& pattern, Fn&& fn, bool inNameOrder = true) {
+  // Calls fn for every entry of the listing of pattern whose name is wanted,
+  // in name order (or, without inNameOrder, in whatever order the listing
+  // holds), until fn returns false. The entry is passed by reference so that
+  // a settled kind is kept with a remembered directory. False when the
+  // listing cannot be started.
+  template <typename Fn, typename Wanted = AllNames>
+  bool ForEachEntry(const std::string& pattern, Fn&& fn, bool inNameOrder = true,
+                    Wanted&& wanted = {}) {
     CachedDir scratch;
     CachedDir* dir = &scratch;
     if (Primed && Primed->Pattern == pattern) {
@@ -171,14 +180,14 @@ struct TListingCache::Impl {
     } else if (!inNameOrder) {
       // Nothing keeps the listing: each entry is looked at as it is read,
       // and only what fn keeps of it is stored.
-      return ForEachListed(pattern, IdentifyDirs, fn);
+      return ForEachListed(pattern, IdentifyDirs, fn, wanted);
     } else {
       scratch = ReadDir(pattern, IdentifyDirs);
     }
     if (!dir->Open) return false;
     if (inNameOrder) SortByName(*dir);
     for (platform::DirEntry& entry : dir->Entries)
-      if (!fn(entry)) break;
+      if (wanted(entry.Name) && !fn(entry)) break;
     return true;
   }
 };
@@ -266,14 +275,16 @@ void MatchingFiles(TListingCache::Impl& cache, const std::string& mask, const st
   cache.ForEachEntry(
       pattern,
       [&](platform::DirEntry& entry) {
-        // The mask comes first, so it is tested on directories and dot entries too.
-        if (parsed == nullptr) parsed = &cache.MaskFor(mask, MasksCaseSensitive);
-        if (!parsed->Matches(entry.Name)) return true;
         platform::ResolveEntryKind(pattern, entry);
         if (IsFileEntry(entry, acceptLinks)) found.push_back(entry.Name);
         return true;
       },
-      false);
+      false,
+      [&](std::string_view name) {
+        // The mask comes first, so it is tested on directories and dot entries too.
+        if (parsed == nullptr) parsed = &cache.MaskFor(mask, MasksCaseSensitive);
+        return parsed->Matches(name);
+      });
   const std::vector<std::uint32_t> order =
       NameOrder(found.size(), [&](std::size_t i) -> const std::string& { return found[i]; });
   for (const std::uint32_t i : order) out.push_back(prefix + found[i]);

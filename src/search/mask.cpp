@@ -88,6 +88,11 @@ inline bool AcceptsChar(const TMaskChar& element, const char* ch, int len, bool 
 }
 
 std::size_t CountChars(std::string_view name) {
+  // Most names are ASCII, where every byte is a character: one pass that
+  // only gathers the high bits settles them.
+  unsigned char high = 0;
+  for (const char c : name) high |= static_cast<unsigned char>(c);
+  if (high < 0x80) return name.size();
   std::size_t count = 0;
   for (std::size_t i = 0; i < name.size(); i += CharLength(name, i)) ++count;
   return count;
@@ -186,6 +191,13 @@ TMask::TMask(std::string_view maskText, bool caseSensitive)
 TMask::~TMask() = default;
 
 bool TMask::Matches(std::string_view fileName) const {
+  // A mask that starts with a character of its own ("python3", "lib*.so")
+  // turns most names down on their first character: when that one is ASCII
+  // it is tested before the name is counted, as the match would test it.
+  if (!fileName.empty() && !mask_.Elements.empty() && mask_.Elements[0].Kind != mkAnyText &&
+      static_cast<unsigned char>(fileName[0]) < 0x80 &&
+      !AcceptsChar(mask_.Elements[0], fileName.data(), 1, caseSensitive_))
+    return false;
   const std::size_t n = CountChars(fileName);
   if (n == 0) return mask_.MinChars == 0;
   if (n < static_cast<std::size_t>(mask_.MinChars) || n > static_cast<std::size_t>(mask_.MaxChars))

@@ -86,6 +86,21 @@ TEST(TMask, Matches) {
       {"ab*", "ab", true, true},
       {"ab*", "ba", true, false},
       {"*b*a", "ba", true, true},
+      // A name's first character against a mask's first element, and
+      // names counted with and without multi-byte characters.
+      {"python3", "Python3", false, true},
+      {"python3", "Python3", true, false},
+      {"python3", "xython3", false, false},
+      {"python3", "python", false, false},
+      {"[pq]*", "Python", false, true},
+      {"[pq]*", "Python", true, false},
+      {"[!p]*", "Python", false, false},
+      {"?ython3", "Python3", true, true},
+      {"\xE2\x84\xAA" "x", "Kx", false, true},             // the Kelvin sign in the mask
+      {"\xC3\xA9*", "e", false, false},
+      {"???", "abc", true, true},
+      {"???", "ab\xC3\xA9", true, true},
+      {"??", "ab\xC3\xA9", true, false},
   };
   for (const MatchCase& c : cases) {
     const TMask mask(c.mask, c.caseSensitive);

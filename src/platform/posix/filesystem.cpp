@@ -119,6 +119,7 @@ struct DirectoryListing::State {
   std::size_t filled = 0;  // bytes of records in buffer
   std::size_t next = 0;    // offset of the next record
   bool atEnd = false;      // the system has no more records (or failed)
+  const struct dirent64* current = nullptr;  // the record Advance moved to
 
   // The next record's place, refilling the buffer as needed; null at the end.
   const struct dirent64* NextRecord() {
@@ -151,12 +152,20 @@ DirectoryListing::~DirectoryListing() {
 
 bool DirectoryListing::IsOpen() const { return state_->fd >= 0; }
 
-bool DirectoryListing::Next(DirEntry& entry) {
+bool DirectoryListing::Advance(std::string_view& name) {
   if (state_->fd < 0) return false;
   const struct dirent64* d = state_->NextRecord();
   // A record without an inode number is a deleted entry: readdir skips those too.
   while (d != nullptr && d->d_ino == 0) d = state_->NextRecord();
+  state_->current = d;
   if (d == nullptr) return false;
+  name = d->d_name;
+  return true;
+}
+
+void DirectoryListing::Fill(DirEntry& entry) {
+  const struct dirent64* d = state_->current;
+  if (d == nullptr) return;
   entry.Name.assign(d->d_name);
   entry.KindPending = false;
   entry.Identified = false;
@@ -177,6 +186,12 @@ bool DirectoryListing::Next(DirEntry& entry) {
       entry.Attrs = 0;
       break;
   }
+}
+
+bool DirectoryListing::Next(DirEntry& entry) {
+  std::string_view name;
+  if (!Advance(name)) return false;
+  Fill(entry);
   return true;
 }
 

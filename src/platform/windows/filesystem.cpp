@@ -37,6 +37,8 @@ struct DirectoryListing::State {
   HANDLE find = INVALID_HANDLE_VALUE;
   WIN32_FIND_DATAW data{};
   bool havePending = false;  // data holds the entry FindFirstFileW returned
+  bool haveCurrent = false;  // data and name hold the entry Advance moved to
+  std::string name;          // its name as UTF-8
 };
 
 DirectoryListing::DirectoryListing(const std::string& pattern) : state_(new State) {
@@ -53,18 +55,33 @@ void DirectoryListing::Identify(DirEntry&) {}
 
 bool DirectoryListing::IsOpen() const { return state_->find != INVALID_HANDLE_VALUE; }
 
-bool DirectoryListing::Next(DirEntry& entry) {
+bool DirectoryListing::Advance(std::string_view& name) {
+  state_->haveCurrent = false;
   if (state_->find == INVALID_HANDLE_VALUE) return false;
   if (state_->havePending) {
     state_->havePending = false;
   } else if (!FindNextFileW(state_->find, &state_->data)) {
     return false;
   }
-  entry.Name = win::FromWide(state_->data.cFileName);
+  state_->name = win::FromWide(state_->data.cFileName);
+  state_->haveCurrent = true;
+  name = state_->name;
+  return true;
+}
+
+void DirectoryListing::Fill(DirEntry& entry) {
+  if (!state_->haveCurrent) return;
+  entry.Name = state_->name;
   entry.Attrs = static_cast<std::int32_t>(state_->data.dwFileAttributes);
   entry.KindPending = false;
   entry.Identified = false;
   entry.Identity.reset();
+}
+
+bool DirectoryListing::Next(DirEntry& entry) {
+  std::string_view name;
+  if (!Advance(name)) return false;
+  Fill(entry);
   return true;
 }
 
