@@ -161,7 +161,8 @@ bool QueryFileStatus(const std::string& name, FileStatus& status);
 
 // QueryFileStatus for a run of names, with the same answers. Consecutive names
 // in one directory share a handle to that directory (Linux: an O_PATH
-// descriptor, which opens no data), so each costs only a short lookup.
+// descriptor, which opens no data, opened for the second of them), so each
+// costs only a short lookup.
 class FileStatusReader {
  public:
   FileStatusReader();

@@ -321,8 +321,8 @@ bool QueryFileStatus(const std::string& name, FileStatus& status) {
 }
 
 struct FileStatusReader::State {
-  std::string dir;  // the directory part dirFd belongs to, separator included
-  int dirFd = -1;
+  std::string dir;  // the directory part of the last name, separator included
+  int dirFd = -1;   // a handle to dir, opened for its second name
   ~State() {
     if (dirFd >= 0) close(dirFd);
   }
@@ -339,11 +339,16 @@ bool FileStatusReader::Query(const std::string& name, FileStatus& status) {
   if (slash == std::string::npos || slash + 1 == name.size())
     return StatusAt(AT_FDCWD, name.c_str(), name, status);
   const std::string_view dir(name.data(), slash + 1);
-  if (state_->dirFd < 0 || dir != state_->dir) {
+  if (dir != state_->dir) {
+    // A directory's first name is looked up by its whole path: a handle pays
+    // for itself only once a second name shares it.
     if (state_->dirFd >= 0) close(state_->dirFd);
+    state_->dirFd = -1;
     state_->dir.assign(dir);
-    state_->dirFd = open(state_->dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return StatusAt(AT_FDCWD, name.c_str(), name, status);
   }
+  if (state_->dirFd < 0)
+    state_->dirFd = open(state_->dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (state_->dirFd < 0) return StatusAt(AT_FDCWD, name.c_str(), name, status);
   return StatusAt(state_->dirFd, name.c_str() + slash + 1, name, status);
 }
