@@ -76,6 +76,40 @@ bool RenameMatches(const std::string& fromDir, const std::string& toDir,
   return true;
 }
 
+// The files of each input's masks, found by listing its directory or taken
+// over from the earlier input that names the same directory.
+class InputMatches {
+ public:
+  explicit InputMatches(const std::vector<TFSItem>& items)
+      : items_(items), dirs_(LookAtInputDirs(items)) {}
+
+  const InputDirs& Dirs() const { return dirs_; }
+
+  // Sets paths to the files mask matches for input i (CollectFiles' results,
+  // in its order), reading the directory only when no earlier input did.
+  void Collect(TListingCache& cache, std::size_t i, const std::string& mask,
+               std::vector<std::string>& paths, const TDirFoundFunc& onDirFound) {
+    paths.clear();
+    const std::size_t earlier = dirs_.SameAs[i];
+    bool taken = false;
+    if (earlier != kNoInput) {
+      const auto it = matchesOf_.find({earlier, mask});
+      taken = it != matchesOf_.end() &&
+              RenameMatches(dirs_.Dirs[earlier], dirs_.Dirs[i], it->second, paths);
+    }
+    if (!taken)
+      CollectFiles(cache, mask, dirs_.Dirs[i], paths, items_[i].RecurseDepth, true, true,
+                   onDirFound);
+    if (dirs_.ListedAgain[i]) matchesOf_[{i, mask}] = paths;
+  }
+
+ private:
+  const std::vector<TFSItem>& items_;
+  const InputDirs dirs_;
+  // The matches of the inputs in ListedAgain, by input and mask, as listed.
+  std::map<std::pair<std::size_t, std::string>, std::vector<std::string>> matchesOf_;
+};
+
 // The input's masks, trimmed, blank ones left out, in order.
 std::vector<std::string> UsedMasks(const TFSItem& item) {
   std::vector<std::string> masks;
@@ -124,23 +158,8 @@ void TVXFileSearcher::Search() {
   std::vector<std::string> scratch;
   // Only size and times are kept, so the name parts are never worked out.
   TFileInfoReader infoReader;
-  const InputDirs inputDirs = LookAtInputDirs(Items_);
-  // The matches of the inputs in ListedAgain, by input and mask, as listed.
-  std::map<std::pair<std::size_t, std::string>, std::vector<std::string>> matchesOf;
-  auto collect = [&](std::size_t i, const std::string& mask) {
-    const TFSItem& item = Items_[i];
-    const std::size_t earlier = inputDirs.SameAs[i];
-    bool taken = false;
-    if (earlier != kNoInput) {
-      const auto it = matchesOf.find({earlier, mask});
-      taken = it != matchesOf.end() &&
-              RenameMatches(inputDirs.Dirs[earlier], inputDirs.Dirs[i], it->second, scratch);
-    }
-    if (!taken)
-      CollectFiles(cache, mask, inputDirs.Dirs[i], scratch, item.RecurseDepth, true, true,
-                   keepWalking);
-    if (inputDirs.ListedAgain[i]) matchesOf[{i, mask}] = scratch;
-  };
+  InputMatches inputMatches(Items_);
+  const InputDirs& inputDirs = inputMatches.Dirs();
   auto searchInput = [&](std::size_t i, TListingAhead ahead) {
     TFSItem& item = Items_[i];
     const std::string& dir = inputDirs.Dirs[i];
@@ -155,8 +174,7 @@ void TVXFileSearcher::Search() {
     for (const std::string& mask : masks) {
       if (!mayContinue()) break;
       if (stopped()) return;
-      scratch.clear();
-      collect(i, mask);
+      inputMatches.Collect(cache, i, mask, scratch, keepWalking);
       for (std::string& path : scratch) {
         if (Accept && !Accept(path)) continue;
         ++resultCount;
@@ -210,17 +228,31 @@ void TVXFileSearcher::Search() {
 bool TVXFileSearcher::AnyFileFound() {
   TListingCache cache(false);
   const auto keepGoing = [this] { return !StopRequested(); };
-  for (const TFSItem& item : Items_) {
+  InputMatches inputMatches(Items_);
+  const InputDirs& inputDirs = inputMatches.Dirs();
+  std::vector<std::string> scratch;
+  for (std::size_t i = 0; i < Items_.size(); ++i) {
+    const TFSItem& item = Items_[i];
     if (!keepGoing()) return false;
-    const std::string dir = SearchableDir(item);
+    const std::string& dir = inputDirs.Dirs[i];
     if (dir.empty()) continue;
     const std::vector<std::string> masks = UsedMasks(item);
     if (masks.empty()) continue;
     // Each directory is listed for its files and then, by the walk, for its
     // subdirectories: keep the entries while this input runs.
     cache.SetKeepDirs(masks.size() > 1 || item.RecurseDepth > 0);
-    if (AnyFileMatches(cache, masks, dir, item.RecurseDepth, true, true, Accept, keepGoing))
-      return true;
+    if (inputDirs.SameAs[i] == kNoInput && !inputDirs.ListedAgain[i]) {
+      if (AnyFileMatches(cache, masks, dir, item.RecurseDepth, true, true, Accept, keepGoing))
+        return true;
+    } else {
+      // A directory that comes twice (no tree walk): its files, mask by mask,
+      // as AnyFileMatches tests them, listed once for both inputs.
+      for (const std::string& mask : masks) {
+        inputMatches.Collect(cache, i, mask, scratch, {});
+        for (const std::string& path : scratch)
+          if (!Accept || Accept(path)) return true;
+      }
+    }
     cache.ForgetDirs();
   }
   return false;

@@ -63,15 +63,19 @@ class TVXFileSearcher {
 
   // Searches every input and appends to its results. Inputs whose directory
   // is blank or not an existing directory, and blank masks, are skipped. An
-  // invalid mask raises EConvertError; results stored until then stay.
+  // invalid mask raises EConvertError; results stored until then stay. An
+  // input without subdirectory levels whose directory an earlier such input
+  // names too (a link to it, another spelling) is not listed again: it takes
+  // over that input's matches, named under its own directory, with the same
+  // results as a listing of its own.
   void Search();
 
   // Whether any input has a file that matches one of its masks, for a caller
   // that needs only the answer: inputs in order, each of its directories
   // tested against all its masks as soon as it is reached (AnyFileMatches),
   // so the first file found ends the search and no further directory is
-  // read. Stores no results; skips inputs and masks as Search does and
-  // raises as it does.
+  // read. Stores no results; skips inputs and masks, takes over the matches
+  // of a directory that comes again, and raises as Search does.
   bool AnyFileFound();
 
   // Clears List, then adds every result's file name: inputs in order, each

@@ -408,6 +408,34 @@ TEST(FileSearcher, OneDirectoryUnderSeveralNamesIsSearchedUnderEach) {
       }
     }
   }
+  // The question alone: the filter is asked about each name's own files.
+  const struct {
+    std::vector<std::string> masks;
+    std::size_t acceptedFrom;  // the first input whose files the filter takes
+    bool expected;
+  } questions[] = {
+      {{"tool.exe"}, 0, true}, {{"tool.exe"}, 2, true}, {{"nothing", "*.txt"}, 1, true},
+      {{"nothing"}, 0, false}, {{"*.exe"}, 3, false},
+  };
+  for (const auto& q : questions) {
+    TVXFileSearcher asker;
+    for (const std::string& name : names) asker.AddInput(name, q.masks, 0);
+    std::vector<std::string> asked;
+    asker.Accept = [&](const std::string& path) {
+      asked.push_back(path);
+      for (std::size_t i = q.acceptedFrom; i < names.size(); ++i)
+        if (path.compare(0, names[i].size() + 1, names[i] + platform::PathDelimiter()) == 0 ||
+            (names[i].back() == platform::PathDelimiter() &&
+             path.compare(0, names[i].size(), names[i]) == 0))
+          return true;
+      return false;
+    };
+    EXPECT_EQ(asker.AnyFileFound(), q.expected) << q.masks[0] << " from " << q.acceptedFrom;
+    if (!q.expected && q.masks[0] == "*.exe") {
+      EXPECT_EQ(asked.size(), 3 * exes.size());
+    }
+  }
+
   // A walk below one of the names is a walk of its own; another directory
   // in between changes nothing.
   TVXFileSearcher searcher;

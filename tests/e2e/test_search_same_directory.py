@@ -65,6 +65,12 @@ def test_every_spelling_lists_its_own_files(dirscry, spellings):
     for args, expected in cases:
         r = dirscry.run(args, path=path)
         assert (r.code, listed(r)) == (0, expected), args
+    # The exit code alone: found through any of the names, or through none.
+    quiet = [([n["tool"], "-q"], 0), (["nothing", "-q"], 2), (["notes.txt", "-q", "-x"], 2),
+             (["notes.txt", "-q"], 0)]
+    for args, code in quiet:
+        r = dirscry.run(args, path=[link, via])
+        assert (r.code, r.out) == (code, b""), args
     # Sizes are read for each path.
     r = dirscry.run(["*", "-s"], path=path)
     sizes = {n["tool"]: "1", n["b"]: "2", n["A"]: "3", "notes.txt": "7"}
