@@ -160,8 +160,9 @@ void TApp::RegisterOptions() {
   // The program's file name in the examples, as it stands in the tagged help.
   const std::string exe = UntaggedLiteral(ExeShortName());
   both("j", "jobs", vkRequired,
-       "Threads for the work on each found file (status, checksums, version blocks): 1 to 1024. "
-       "Default: the number of processors the program may run on. 1 does all work in one thread.",
+       "Threads for the work on each found file (status, checksums, version blocks) and for "
+       "listing the directories of a tree (--depth): 1 to 1024. Default: the number of "
+       "processors the program may run on. 1 does all work in one thread.",
        "N", "more");
   clp.RegisterLongOption("generate", vkRequired, false,
                          "Write a document made from this option table to standard output and "
