@@ -28,32 +28,14 @@ constexpr std::size_t kMostPerClaim = 16;
 // How many files from Start on one thread takes at once: small files several
 // together, so that the threads meet at the window's lock once per few files
 // (a version block or a small file's digest costs less than waking the
-// writing thread); a large file alone. Each file counts as 64 KiB of work,
-// plus its data when digests read all of it.
-constexpr std::int64_t kFileCost = 64 * 1024;
-std::int64_t WorkOf(const TFileExtInfo& File, bool Digests) {
-  return kFileCost + (Digests && File.Size > 0 ? File.Size : 0);
-}
-
+// writing thread); a large file alone.
 std::size_t FilesPerClaim(const TFileInfoArray& Files, std::size_t Start, bool Digests) {
   constexpr std::int64_t kClaimCost = 1024 * 1024;
   std::int64_t cost = 0;
   std::size_t n = 0;
   while (Start + n < Files.size() && n < kMostPerClaim && cost < kClaimCost)
-    cost += WorkOf(Files[Start + n++], Digests);
+    cost += FileWorkOf(Files[Start + n++], Digests);
   return n;
-}
-
-// Up to Jobs threads, one per 8 MiB of work as counted above: starting a
-// thread costs more than it saves on a few small files.
-unsigned ThreadsWorthStarting(const TFileInfoArray& Files, std::size_t First, bool Digests,
-                              unsigned Jobs) {
-  constexpr std::int64_t kWorkPerThread = 8 * 1024 * 1024;
-  std::int64_t work = 0;
-  for (std::size_t i = First; i < Files.size(); ++i) work += WorkOf(Files[i], Digests);
-  const std::int64_t worth = (work + kWorkPerThread - 1) / kWorkPerThread;
-  return worth < static_cast<std::int64_t>(Jobs) ? static_cast<unsigned>(worth < 1 ? 1 : worth)
-                                                 : Jobs;
 }
 
 TDisplayParams DisplayParamsOf(const TAppParams& p) {

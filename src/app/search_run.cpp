@@ -84,6 +84,8 @@ void TApp::PerformMainAction() {
     searcher.Search();
     if (Interrupted()) return;
     searcher.GetResults(names);
+    // The threads that will read the files start while their status is read.
+    ReserveWorkersFor(static_cast<std::size_t>(names.Count()), p);
     searcher.Clear();
     if (p.SortBy == sbName && !p.ShowConflicts)
       names.Sort(p.CaseSensitive, p.SortDirection == sdDescending ? 1 : 0);

@@ -1,6 +1,7 @@
 #include "support/worker_pool.h"
 
 #include <condition_variable>
+#include <algorithm>
 #include <deque>
 #include <thread>
 
@@ -18,6 +19,7 @@ struct TWorkerPool::State {
   // One entry per run of a loop that no thread has taken yet.
   std::deque<std::shared_ptr<Job>> Queue;
   unsigned Threads = 0;   // started, and not failed to start
+  unsigned Wanted = 0;    // threads Reserve asked for
   unsigned Idle = 0;      // threads waiting for an entry
   unsigned Starting = 0;  // threads started that have not reached the queue yet
 };
@@ -39,7 +41,8 @@ TWorkerPool& TWorkerPool::Shared() {
 bool TWorkerPool::StartThreadsFor(std::unique_lock<std::mutex>& lock, int most) {
   State& s = state_;
   for (int started = 0; started < most; ++started) {
-    if (s.Queue.size() <= static_cast<std::size_t>(s.Idle) + s.Starting) return true;
+    if (s.Queue.size() <= static_cast<std::size_t>(s.Idle) + s.Starting && s.Threads >= s.Wanted)
+      return true;
     ++s.Starting;
     ++s.Threads;
     lock.unlock();
@@ -99,6 +102,12 @@ TWorkerPool::TLoan TWorkerPool::Lend(unsigned threads, std::function<void()> loo
     return TLoan();
   }
   return TLoan(std::move(job));
+}
+
+void TWorkerPool::Reserve(unsigned threads) {
+  std::unique_lock lock(state_.Mutex);
+  state_.Wanted = std::max(state_.Wanted, threads);
+  StartThreadsFor(lock, 1);
 }
 
 unsigned TWorkerPool::ThreadCount() {

@@ -49,6 +49,11 @@ class TWorkerPool {
   // Granted when no thread is idle and none could be started.
   TLoan Lend(unsigned threads, std::function<void()> loop);
 
+  // For a job that will soon want `threads` threads: the pool grows to
+  // that many in the background (the caller starts at most one), so that
+  // they wait idle when the job asks. Never shrinks the pool.
+  void Reserve(unsigned threads);
+
   // The threads started so far (running, idle or on their way).
   unsigned ThreadCount();
 

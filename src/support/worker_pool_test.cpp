@@ -77,4 +77,20 @@ TEST(WorkerPool, RunsNotStartedWhenTheLoanIsReturnedNeverStart) {
   EXPECT_EQ(started.load(), atReturn);
 }
 
+TEST(WorkerPool, ReservedThreadsStartInTheBackgroundAndServeTheNextLoan) {
+  TWorkerPool& pool = TWorkerPool::Shared();
+  const unsigned wanted = pool.ThreadCount() + 3;
+  pool.Reserve(wanted);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (pool.ThreadCount() < wanted && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(pool.ThreadCount(), wanted);
+  // They are idle in the pool: a loan of that many starts none.
+  Meeting meeting;
+  TWorkerPool::TLoan loan = pool.Lend(wanted, [&] { meeting.Attend(wanted); });
+  meeting.WaitFor(wanted);
+  loan.Return();
+  EXPECT_EQ(pool.ThreadCount(), wanted);
+}
+
 }  // namespace
