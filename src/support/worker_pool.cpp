@@ -66,8 +66,10 @@ void TWorkerPool::ThreadMain() {
   platform::PrepareWorkerThread();
   State& s = state_;
   std::unique_lock lock(s.Mutex);
-  --s.Starting;
+  // Still counted as starting, so that it does not start a thread for the
+  // run it is about to take itself.
   StartThreadsFor(lock, kStartsPerNewThread);
+  --s.Starting;
   for (;;) {
     ++s.Idle;
     s.WorkQueued.wait(lock, [&] { return !s.Queue.empty(); });
