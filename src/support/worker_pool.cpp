@@ -9,7 +9,8 @@
 
 struct TWorkerPool::Job {
   std::function<void()> Loop;
-  unsigned Running = 0;           // guarded by the pool's mutex, as is Ended
+  unsigned Running = 0;           // guarded by the pool's mutex, as are Taken and Ended
+  unsigned Taken = 0;             // runs a thread has taken, finished or not
   std::condition_variable Ended;  // a run of the loop returned
 };
 
@@ -77,6 +78,7 @@ void TWorkerPool::ThreadMain() {
     std::shared_ptr<Job> job = std::move(s.Queue.front());
     s.Queue.pop_front();
     ++job->Running;
+    ++job->Taken;
     lock.unlock();
     try {
       job->Loop();
@@ -98,8 +100,10 @@ TWorkerPool::TLoan TWorkerPool::Lend(unsigned threads, std::function<void()> loo
   for (unsigned i = 0; i < threads; ++i) s.Queue.push_back(job);
   for (unsigned i = 0; i < std::min(threads, idleBefore); ++i) s.WorkQueued.notify_one();
   StartThreadsFor(lock, 1);
-  // Nothing will take a run when no thread is idle or on its way.
-  if (s.Idle == 0 && s.Starting == 0) {
+  // The lock was let go while a thread started, so runs may have been taken
+  // already; the loan is refused only when none was and no thread is idle
+  // or on its way to take one.
+  if (job->Taken == 0 && s.Idle == 0 && s.Starting == 0) {
     std::erase(s.Queue, job);
     return TLoan();
   }
