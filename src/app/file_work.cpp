@@ -1,5 +1,7 @@
 #include "app/file_work.h"
 
+#include <algorithm>
+
 #include "platform/processors.h"
 #include "support/worker_pool.h"
 
@@ -8,10 +10,10 @@ namespace {
 constexpr std::int64_t kFileCost = 64 * 1024;
 constexpr std::int64_t kWorkPerThread = 8 * 1024 * 1024;
 
-unsigned ThreadsFor(std::int64_t work, unsigned jobs) {
+// One thread per kWorkPerThread of work, at least one, at most jobs.
+unsigned ThreadsForWork(std::int64_t work, unsigned jobs) {
   const std::int64_t worth = (work + kWorkPerThread - 1) / kWorkPerThread;
-  return worth < static_cast<std::int64_t>(jobs) ? static_cast<unsigned>(worth < 1 ? 1 : worth)
-                                                 : jobs;
+  return static_cast<unsigned>(std::clamp<std::int64_t>(worth, 1, std::max(jobs, 1u)));
 }
 
 }  // namespace
@@ -22,7 +24,10 @@ bool ReadsFileData(const TAppParams& Params) {
 }
 
 unsigned JobCount(const TAppParams& Params) {
-  return Params.Jobs > 0 ? static_cast<unsigned>(Params.Jobs) : platform::UsableProcessorCount();
+  if (Params.Jobs > 0) return static_cast<unsigned>(Params.Jobs);
+  // Asked by every step of a run: the system is asked once.
+  static const unsigned processors = platform::UsableProcessorCount();
+  return processors;
 }
 
 std::int64_t FileWorkOf(const TFileExtInfo& File, bool Digests) {
@@ -33,12 +38,12 @@ unsigned ThreadsWorthStarting(const TFileInfoArray& Files, std::size_t First, bo
                               unsigned Jobs) {
   std::int64_t work = 0;
   for (std::size_t i = First; i < Files.size(); ++i) work += FileWorkOf(Files[i], Digests);
-  return ThreadsFor(work, Jobs);
+  return ThreadsForWork(work, Jobs);
 }
 
 void ReserveWorkersFor(std::size_t FileCount, const TAppParams& Params) {
-  const unsigned jobs = JobCount(Params);
-  if (!ReadsFileData(Params) || jobs <= 1) return;
-  const unsigned threads = ThreadsFor(static_cast<std::int64_t>(FileCount) * kFileCost, jobs);
+  if (!ReadsFileData(Params)) return;
+  const unsigned threads =
+      ThreadsForWork(static_cast<std::int64_t>(FileCount) * kFileCost, JobCount(Params));
   if (threads > 1) TWorkerPool::Shared().Reserve(threads);
 }
