@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_results.h"
+#include "records/file_results.h"
 #include "search/file_searcher.h"
 
 namespace {

@@ -1,10 +1,13 @@
 // TApp's life cycle and the three early endings of a run.
 #include "app/app.h"
 
+#include <optional>
 #include <utility>
 
 #include "app/app_version.h"
-#include "app/help_texts.h"
+#include "cli/generated_docs.h"
+#include "cli/help_texts.h"
+#include "cli/option_table.h"
 #include "console/console.h"
 #include "console/output.h"
 #include "framework/exit_code.h"
@@ -88,3 +91,19 @@ void TApp::DisplayBannerAndExit(int exitCode) {
   SetExitCode(exitCode);
   Terminate();
 }
+
+void TApp::GenerateAndExit(const std::string& kind) {
+  if (const std::optional<std::string> document = GeneratedDocument(kind, *this)) {
+    Output().Write(*document);
+    SetExitCode(0);
+    Terminate();
+    return;
+  }
+  DisplayErrorAndExit("Invalid value for \"--generate\" option: " + kind +
+                          "\r\nAvailable values: " + GenerateKindNames() + ".",
+                      2);
+}
+
+void TApp::RegisterOptions() { RegisterAppOptions(*CmdLineParser, AppParams, ExeShortName()); }
+
+void TApp::BuildOptionsHelp() { ExtraInfo = OptionsHelpText(*CmdLineParser); }

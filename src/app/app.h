@@ -4,7 +4,7 @@
 // errors), the directory list from PATH and the list-dirs action.
 #include <string>
 
-#include "app/app_params.h"
+#include "cli/app_params.h"
 #include "framework/console_app.h"
 
 class TApp : public TVXConsoleApp {
@@ -57,7 +57,7 @@ class TApp : public TVXConsoleApp {
   // The banner; then the exit code and Terminate.
   void DisplayBannerAndExit(int exitCode);
   // --generate: writes the manual page or a completion script of that kind
-  // (one of GenerateKindsInfo, app/generated_docs.h) made from the option
+  // (one of GenerateKindsInfo, cli/generated_docs.h) made from the option
   // table, exit code 0; an unknown kind is a command-line error.
   void GenerateAndExit(const std::string& kind);
 };

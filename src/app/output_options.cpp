@@ -1,7 +1,7 @@
 // The output options (--color, --json, -0, -q): read before anything is written,
 // since they decide where even the first message goes and how it looks.
 #include "app/app.h"
-#include "app/option_values.h"
+#include "cli/option_values.h"
 #include "console/output_routing.h"
 
 std::string TApp::ApplyOutputOptions() {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/option_values.h"
+#include "cli/option_values.h"
 #include "console/output.h"
 #include "framework/exit_code.h"
 #include "platform/filesystem.h"

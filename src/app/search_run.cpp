@@ -2,11 +2,11 @@
 // list out.
 
 #include "app/app.h"
-#include "app/commands.h"
-#include "app/conflicts.h"
-#include "app/dir_list.h"
-#include "app/file_work.h"
-#include "app/result_output.h"
+#include "pathenv/commands.h"
+#include "pathenv/conflicts.h"
+#include "pathenv/dir_list.h"
+#include "records/file_work.h"
+#include "report/result_output.h"
 #include "console/output.h"
 #include "framework/exit_code.h"
 #include "platform/filesystem.h"

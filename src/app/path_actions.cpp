@@ -1,0 +1,52 @@
+// The run's answers about the search path itself: the directory list a search
+// goes through, the -ld listing and the --path-check report.
+#include "app/app.h"
+#include "console/output.h"
+#include "framework/exit_code.h"
+#include "pathenv/dir_list.h"
+#include "pathenv/path_check.h"
+#include "platform/filesystem.h"
+#include "platform/process.h"
+#include "report/path_check_output.h"
+#include "report/path_dirs_output.h"
+#include "report/result_output.h"
+#include "support/time_logger.h"
+
+void TApp::BuildDirList() {
+  const TAppParams& p = AppParams;
+  // -x needs the current directory too (an empty piece, Windows' first place).
+  const std::string currentDir = platform::GetCurrentDir();
+  if (!p.GivenDirs.empty())
+    BuildSearchDirs(GivenDirsInFull(p.GivenDirs), p.SearchCurrentDir, currentDir, p.CaseSensitive,
+                    *p.Dirs, false);
+  else
+    BuildSearchDirs(platform::GetEnvVar(p.DirsVarName), p.SearchCurrentDir, currentDir,
+                    p.CaseSensitive, *p.Dirs, IsCommandSearch(p));
+}
+
+void TApp::ListPathDirs() {
+  const TAppParams& p = AppParams;
+  StartGlobalTimer();
+  if (!p.GivenDirs.empty())
+    WritePathDirs(GivenDirsInFull(p.GivenDirs), p, platform::GetSystemDir());
+  else
+    WritePathDirs(platform::GetEnvVar(p.DirsVarName), p, platform::GetSystemDir());
+  // --json ends with its summary here too: no files, so no size either.
+  if (p.ListingFormat == lfJson) WriteJsonSummary(TShownTotals{}, *Logger);
+}
+
+void TApp::CheckPathDirs() {
+  StartGlobalTimer();
+  const std::string& name = AppParams.DirsVarName;  // PATH unless --var names another
+  const std::string path = platform::GetEnvVar(name);
+  const std::vector<TPathPieceCheck> checks = CheckPathPieces(path, AppParams.CaseSensitive);
+  SetExitCode(!checks.empty() && AllPiecesOk(checks) ? 0 : 2);
+  if (AppParams.Quiet) return;
+  if (checks.empty())
+    Output().WriteLn(name + (platform::IsEnvVarSet(name) ? " is empty." : " is not set."));
+  else
+    WritePathCheck(checks, AppParams);
+  // --json ends with its summary here too: no files, so no size either.
+  if (AppParams.ListingFormat == lfJson) WriteJsonSummary(TShownTotals{}, *Logger);
+}
+

@@ -1,0 +1,29 @@
+#pragma once
+// --conflicts: the names found in more than one directory, each name's
+// entries together, the one that runs first and the shadowed ones after it.
+#include <cstdint>
+
+#include "cli/app_enums.h"
+#include "records/file_results.h"
+#include "support/str_list.h"
+
+struct TConflictOptions {
+  bool CaseSensitive = false;  // -cs, for the name sort
+  TSortBy SortBy = sbNone;
+  bool Ascending = true;
+  TLimitMode LimitMode = lmNone;
+  std::int32_t LimitCount = 0;
+  unsigned Threads = 1;
+};
+
+// From the found paths in search order (duplicates removed), the entries of
+// every name found in more than one directory. Names are compared as the file
+// system compares them (letter case counts on Linux); an entry that is the
+// same file as an earlier one of its name (same device and inode, same volume
+// and file index) is left out. A name's entries keep their search order, the
+// first one not shadowed and every later one Shadowed; the names come in the
+// order of their first entries. The limits count names: the first N are those
+// found first, then sorted; the last N are taken after sorting. Sorting orders
+// the names by their first entry (by name, size or a time); the entries of a
+// name stay as they are.
+TFileInfoArray BuildConflictList(const TVXStrList& Names, const TConflictOptions& Options);

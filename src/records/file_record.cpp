@@ -1,0 +1,85 @@
+#include "records/file_record.h"
+
+#include "console/color_parser.h"
+#include "text/terminal_safe.h"
+
+namespace {
+
+// Collects the errors of one file, with the name shown as the request asks.
+class TErrorCollector {
+ public:
+  TErrorCollector(const std::string& fileName, bool escape, std::vector<TFileError>& errors)
+      : name_(fileName), shown_(escape ? TerminalSafeText(fileName) : fileName), errors_(errors) {}
+
+  // Cannot read <part> of the file: "<name>"
+  void ReadError(const char* part, const char* context) {
+    Add(context, std::string("Cannot read <color=magenta>") + part + "</color> of the file: ",
+        std::string("Cannot read ") + part + " of the file: ");
+  }
+
+  // Cannot calculate the <digest> <what> of the file: "<name>"
+  void DigestError(const char* digest, const char* what) {
+    const std::string tail = std::string(" ") + what + " of the file: ";
+    Add(digest, std::string("Cannot calculate the <color=magenta>") + digest + "</color>" + tail,
+        std::string("Cannot calculate the ") + digest + tail);
+  }
+
+ private:
+  void Add(const char* context, const std::string& tagged, const std::string& plain) {
+    // The name in yellow, as it stands, whatever markup it looks like.
+    errors_.push_back(TFileError{context, tagged + TaggedLiteral("\"" + shown_ + "\"", "yellow"),
+                                 plain + "\"" + name_ + "\""});
+  }
+
+  const std::string& name_;
+  std::string shown_;  // as the error list shows it
+  std::vector<TFileError>& errors_;
+};
+
+}  // namespace
+
+TFileRecord ComputeFileRecord(const TFileExtInfo& Info, const TFileRecordRequest& Request,
+                              const TDigestPassOptions& Pass) {
+  const TDisplayParams& c = Request.Columns;
+  TFileRecord record;
+  TErrorCollector errors(Info.FileName, Request.EscapeNames, record.Errors);
+
+  if (c.CalcCrc32 || c.CalcMd5 || c.CalcSha1 || c.CalcSha2) {
+    record.Digests = GetFileDigests(Info.FileName, c.CalcCrc32, c.CalcMd5, c.CalcSha1, c.CalcSha2,
+                                    Pass);
+    const TFileDigests& d = record.Digests;
+    if (c.CalcCrc32 && !d.Crc32Ok) errors.DigestError("CRC32", "cheksum");
+    if (c.CalcMd5 && !d.Md5Ok) errors.DigestError("MD5", "hash");
+    if (c.CalcSha1 && !d.Sha1Ok) errors.DigestError("SHA-1", "hash");
+    if (c.CalcSha2 && !d.Sha256Ok) errors.DigestError("SHA-2", "hash");
+  }
+
+  if ((c.ShowFileSizeBytes || c.ShowFileSize) && Info.Size < 0) errors.ReadError("size", "FileSize");
+  if (c.ShowFileCreationTime && Info.CreationTime == 0) errors.ReadError("creation date", "C-Date");
+  if (c.ShowFileLastWriteTime && Info.LastWriteTime == 0)
+    errors.ReadError("last write date", "LW-Date");
+  if (c.ShowFileLastAccessTime && Info.LastAccessTime == 0)
+    errors.ReadError("last access date", "LA-Date");
+  if (c.ShowFileAttrs && Info.Attrs < 0) errors.ReadError("attributes", "Attrs");
+
+  if (Request.Version) {
+    record.Version = GetVersionBlock(Info.FileName);
+    if (Request.VersionAsText && record.Version) {
+      record.VersionText = VersionBlockForListing(*record.Version, Request.EscapeNames);
+      record.Version.reset();
+    }
+  }
+  return record;
+}
+
+std::string VersionBlockForListing(const TVersionBlock& Block, bool Escape) {
+  if (!Escape) return RepairSignBytes(VersionBlockText(Block));
+  TVersionBlock safe = Block;
+  for (const TVIStringField& field : VersionStringFields)
+    safe.Item.*field.Field = TerminalSafeText(RepairSignBytes(Block.Item.*field.Field));
+  return VersionBlockText(safe);
+}
+
+void LogFileErrors(const TFileRecord& Record, TVXSimpleLogger& Logger) {
+  for (const TFileError& error : Record.Errors) Logger.AddError(error.Message, error.Context, 0, true);
+}

@@ -1,0 +1,49 @@
+#include "records/file_work.h"
+
+#include <algorithm>
+
+#include "platform/processors.h"
+#include "support/worker_pool.h"
+
+namespace {
+
+constexpr std::int64_t kFileCost = 64 * 1024;
+constexpr std::int64_t kWorkPerThread = 8 * 1024 * 1024;
+
+// One thread per kWorkPerThread of work, at least one, at most jobs.
+unsigned ThreadsForWork(std::int64_t work, unsigned jobs) {
+  const std::int64_t worth = (work + kWorkPerThread - 1) / kWorkPerThread;
+  return static_cast<unsigned>(std::clamp<std::int64_t>(worth, 1, std::max(jobs, 1u)));
+}
+
+}  // namespace
+
+bool ReadsFileData(const TAppParams& Params) {
+  return Params.CalcCrc32 || Params.CalcMd5 || Params.CalcSha1 || Params.CalcSha2 ||
+         Params.ShowVersionInfo;
+}
+
+unsigned JobCount(const TAppParams& Params) {
+  if (Params.Jobs > 0) return static_cast<unsigned>(Params.Jobs);
+  // Asked by every step of a run: the system is asked once.
+  static const unsigned processors = platform::UsableProcessorCount();
+  return processors;
+}
+
+std::int64_t FileWorkOf(const TFileExtInfo& File, bool Digests) {
+  return kFileCost + (Digests && File.Size > 0 ? File.Size : 0);
+}
+
+unsigned ThreadsWorthStarting(const TFileInfoArray& Files, std::size_t First, bool Digests,
+                              unsigned Jobs) {
+  std::int64_t work = 0;
+  for (std::size_t i = First; i < Files.size(); ++i) work += FileWorkOf(Files[i], Digests);
+  return ThreadsForWork(work, Jobs);
+}
+
+void ReserveWorkersFor(std::size_t FileCount, const TAppParams& Params) {
+  if (!ReadsFileData(Params)) return;
+  const unsigned threads =
+      ThreadsForWork(static_cast<std::int64_t>(FileCount) * kFileCost, JobCount(Params));
+  if (threads > 1) TWorkerPool::Shared().Reserve(threads);
+}

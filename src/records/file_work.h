@@ -1,0 +1,30 @@
+#pragma once
+// How the listing's per-file work (records/file_record.h) is spread: whether it
+// reads file data at all, and on how many threads.
+#include <cstddef>
+#include <cstdint>
+
+#include "cli/app_params.h"
+#include "records/file_results.h"
+
+// Whether the listing reads file data at all (a digest or -vi asked for).
+bool ReadsFileData(const TAppParams& Params);
+
+// The threads for per-file work: -j, else one per usable processor.
+unsigned JobCount(const TAppParams& Params);
+
+// The work of one file as the thread counts reckon it: 64 KiB (opening it,
+// a version block) plus its data when digests read all of it.
+std::int64_t FileWorkOf(const TFileExtInfo& File, bool Digests);
+
+// Up to Jobs threads, one per 8 MiB of work from First on: starting a thread
+// costs more than it saves on a few small files.
+unsigned ThreadsWorthStarting(const TFileInfoArray& Files, std::size_t First, bool Digests,
+                              unsigned Jobs);
+
+// For a listing of FileCount files that reads file data: starts in the
+// background the threads it will want, counting each file without its size
+// (not read yet), so that they are running by the time the listing starts
+// rather than started by it. Nothing when no file data is read or with one
+// job. Called on the thread that runs the search, as soon as it is done.
+void ReserveWorkersFor(std::size_t FileCount, const TAppParams& Params);

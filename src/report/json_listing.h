@@ -1,0 +1,34 @@
+#pragma once
+// The lines of the machine-readable listing (--json): JSON Lines in
+// ripgrep's style, each one object {"type": KIND, "data": {...}} followed by
+// "\n". A path is {"text": "..."} when it is well-formed UTF-8 and
+// {"bytes": "<base64>"} when it is not, so every name can be recovered
+// exactly. Times are local ISO 8601 with milliseconds and the UTC offset.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "records/file_record.h"
+#include "records/file_results.h"
+#include "support/json_writer.h"
+
+// Writes path as {"text": ...} or {"bytes": ...}.
+void WriteJsonPath(TJsonWriter& writer, std::string_view path);
+
+// "file": path, size, created, written, accessed, attributes (null where
+// unknown); with --conflicts shadowed (true for every entry of a name but the
+// one that runs); crc32, md5, sha1, sha256 as lower-case hexadecimal (null where
+// not computed) for those Request asks for; version (null when the file has
+// none) when it asks for it; errors, each {"context", "message"} in plain
+// text. The version gives the fixed part, the translation shown by -vi and
+// every string of its table.
+std::string JsonFileLine(const TFileExtInfo& Info, const TFileRecord& Record,
+                         const TFileRecordRequest& Request);
+
+// "dir": one directory of the -ld list, numbered from 1 in listing order.
+std::string JsonDirLine(std::int32_t Index, std::string_view Path);
+
+// "summary": files shown, their total size, the errors logged, the elapsed
+// milliseconds.
+std::string JsonSummaryLine(std::int64_t Files, std::int64_t TotalSize, std::int32_t Errors,
+                            std::int64_t ElapsedMs);

@@ -1,0 +1,69 @@
+#pragma once
+// The end of a search run: the shown files with their colours and version
+// blocks, the summary and the numbered error list.
+#include <cstdint>
+
+#include "cli/app_params.h"
+#include "records/file_record.h"
+#include "records/file_results.h"
+#include "console/color_parser.h"
+#include "console/console.h"
+#include "support/simple_logger.h"
+
+struct TShownTotals {
+  std::int64_t FileCount = 0;
+  std::int64_t TotalSize = 0;  // of the shown files whose size is known
+};
+
+// The writing side of the listing, for the one thread that writes: given the
+// shown files in listing order, each with its record (ComputeFileRecord with
+// Request()), it logs the record's errors and writes the file's line and,
+// with -vi, its version block.
+//
+//   TFileListWriter writer(params, errorColors, logger, sizeWidth);
+//   for each shown file: writer.Write(info, ComputeFileRecord(info, writer.Request()));
+//   then writer.Totals() for the summary.
+class TFileListWriter {
+ public:
+  TFileListWriter(const TAppParams& Params, TConsoleColors ErrorColors, TVXSimpleLogger& Logger,
+                  std::int32_t SizeWidth);
+
+  // What every record of this listing must hold. Copyable; read-only, so
+  // any thread may use it.
+  const TFileRecordRequest& Request() const { return request_; }
+
+  // Writes the next shown file, numbered from 1 in call order.
+  void Write(const TFileExtInfo& Info, const TFileRecord& Record);
+
+  const TShownTotals& Totals() const { return totals_; }
+
+ private:
+  const TAppParams& params_;
+  TConsoleColors errorColors_;
+  TVXSimpleLogger& logger_;
+  std::int32_t sizeWidth_;
+  TFileRecordRequest request_;
+  bool escapeNames_;
+  TConColorParser parser_;
+  TShownTotals totals_;
+};
+
+// Writes one line (and, with -vi, the version block) for every entry from
+// the 1-based position FirstShown on, numbered from 1: TFileListWriter with
+// the records computed one after the other.
+TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
+                           std::int32_t SizeWidth, const TAppParams& Params,
+                           TConsoleColors ErrorColors, TVXSimpleLogger& Logger);
+
+// The name and a NUL byte on DataOutput() (-0); on a terminal the name is
+// made terminal-safe first.
+void WriteNulTerminated(const std::string& name);
+
+// The JSON summary line on DataOutput() (the global timer stops here).
+void WriteJsonSummary(const TShownTotals& Totals, const TVXSimpleLogger& Logger);
+
+// "Files:", "Total size:" and "Elapsed time:" (the global timer stops here).
+void WriteSummary(const TShownTotals& Totals);
+
+// "Errors: N" in the error colours, then every logged error, numbered.
+void WriteErrorList(const TVXSimpleLogger& Logger, TConsoleColors ErrorColors);
