@@ -9,7 +9,6 @@
 #include "app/app.h"
 #include "console/output.h"
 #include "framework/escaped_exception.h"
-#include "framework/exit_code.h"
 #include "platform/command_line.h"
 
 namespace {
@@ -20,14 +19,16 @@ void AppExitHook() {
   if (g_app != nullptr) g_app->Done();
 }
 
-void RunGuarded(const std::function<void()>& body) {
+// Runs body; an exception that escapes it is reported and its exit code
+// stored in exitCode.
+void RunGuarded(const std::function<void()>& body, int& exitCode) {
   try {
     body();
   } catch (...) {
     try {
-      SetExitCode(ReportEscapedException(std::current_exception()));
+      exitCode = ReportEscapedException(std::current_exception());
     } catch (...) {  // not even the line could be written
-      SetExitCode(1);
+      exitCode = 1;
     }
   }
 }
@@ -37,22 +38,29 @@ void RunGuarded(const std::function<void()>& body) {
 int main(int argc, char** argv) {
   platform::InitCommandLine(argc, argv);
   std::unique_ptr<TApp> app;
-  RunGuarded([&app] {
-    app = std::make_unique<TApp>();
-    g_app = app.get();
-    app->OnExit = AppExitHook;
-  });
+  int exitCode = 0;
+  RunGuarded(
+      [&app] {
+        app = std::make_unique<TApp>();
+        g_app = app.get();
+        app->OnExit = AppExitHook;
+      },
+      exitCode);
   if (app) {
-    RunGuarded([&app] {
-      app->Init();
-      app->Run();
-      if (!app->Terminated) app->Done();
-    });
+    RunGuarded(
+        [&app, &exitCode] {
+          app->Init();
+          exitCode = app->Run();
+          if (!app->Terminated) app->Done();
+        },
+        exitCode);
   }
-  RunGuarded([&app] {
-    g_app = nullptr;
-    app.reset();
-  });
+  RunGuarded(
+      [&app] {
+        g_app = nullptr;
+        app.reset();
+      },
+      exitCode);
   Output().Flush();
-  return ExitCode();
+  return exitCode;
 }

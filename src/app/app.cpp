@@ -10,7 +10,6 @@
 #include "cli/option_table.h"
 #include "console/console.h"
 #include "console/output.h"
-#include "framework/exit_code.h"
 #include "search/dir_listing.h"
 
 namespace {
@@ -49,17 +48,18 @@ void TApp::Init() {
   AppParams.CaseSensitive = MasksCaseSensitive;
 }
 
-void TApp::Run() {
+int TApp::Run() {
   RegisterOptions();
   CmdLineParser->Parse();
   ProcessOptions();
-  if (Terminated) return;
+  if (Terminated) return ExitCode();
   if (AppParams.CheckPath)
     CheckPathDirs();
   else if (AppParams.ListDirs) {
     if (!AppParams.Quiet) ListPathDirs();
   } else
     PerformMainAction();
+  return ExitCode();
 }
 
 void TApp::Done() {

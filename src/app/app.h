@@ -19,8 +19,9 @@ class TApp : public TVXConsoleApp {
   // creates the two lists and sets the parameter defaults.
   void Init();
   // Registers the options, parses, processes the options and, unless the
-  // run was ended there, lists the directories (-ld) or searches.
-  void Run();
+  // run was ended there, lists the directories (-ld) or searches. Returns
+  // the exit code.
+  int Run();
   // Releases Masks and Dirs; a second call does nothing.
   void Done();
 
@@ -40,6 +41,9 @@ class TApp : public TVXConsoleApp {
   // The search run: builds the directory list (BuildDirList), searches,
   // orders, limits and displays the results with summary and error list.
   void PerformMainAction();
+  // After Ctrl-C: what was written stays, the colours are reset and the run
+  // ends with the interrupt's exit code (true); false when no Ctrl-C came.
+  bool Interrupted();
   // Fills Dirs from PATH (and, with -c, the current directory first), each
   // with a trailing delimiter, duplicates removed.
   void BuildDirList();

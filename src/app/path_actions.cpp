@@ -2,7 +2,6 @@
 // goes through, the -ld listing and the --path-check report.
 #include "app/app.h"
 #include "console/output.h"
-#include "framework/exit_code.h"
 #include "pathenv/dir_list.h"
 #include "pathenv/path_check.h"
 #include "platform/filesystem.h"

@@ -6,7 +6,6 @@
 #include "app/app.h"
 #include "cli/option_values.h"
 #include "console/output.h"
-#include "framework/exit_code.h"
 #include "platform/filesystem.h"
 #include "support/strings.h"
 

@@ -7,7 +7,6 @@
 #include "app/app.h"
 #include "console/console_testing.h"
 #include "console/output.h"
-#include "framework/exit_code.h"
 #include "platform/command_line.h"
 
 namespace {
@@ -37,7 +36,6 @@ Outcome Process(std::vector<std::string> args) {
   args.insert(args.begin(), "dirscry");
   Outcome result;
   result.app = std::make_unique<TApp>(TClpCommandLineInput::FromArgv(args));
-  SetExitCode(0);
   TOutputCapture capture;
   result.app->Init();
   result.app->RegisterOptions();
@@ -48,7 +46,7 @@ Outcome Process(std::vector<std::string> args) {
   for (std::size_t i = 0; i < text.size(); ++i)
     if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf += text[i];
   result.out = lf;
-  result.code = ExitCode();
+  result.code = result.app->ExitCode();
   return result;
 }
 

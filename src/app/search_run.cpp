@@ -8,7 +8,6 @@
 #include "records/file_work.h"
 #include "report/result_output.h"
 #include "console/output.h"
-#include "framework/exit_code.h"
 #include "platform/filesystem.h"
 #include "platform/interrupt.h"
 #include "platform/process.h"
@@ -18,15 +17,6 @@
 #include "support/time_logger.h"
 
 namespace {
-
-// After Ctrl-C: what was written stays, the colours are reset and the run
-// ends with the interrupt's exit code.
-bool Interrupted() {
-  if (!platform::InterruptFlag().load(std::memory_order_relaxed)) return false;
-  RestoreDefaultColors();
-  SetExitCode(platform::InterruptExitCode());
-  return true;
-}
 
 TConflictOptions ConflictOptionsOf(const TAppParams& p, unsigned threads) {
   TConflictOptions o;
@@ -40,6 +30,13 @@ TConflictOptions ConflictOptionsOf(const TAppParams& p, unsigned threads) {
 }
 
 }  // namespace
+
+bool TApp::Interrupted() {
+  if (!platform::InterruptFlag().load(std::memory_order_relaxed)) return false;
+  RestoreDefaultColors();
+  SetExitCode(platform::InterruptExitCode());
+  return true;
+}
 
 void TApp::PerformMainAction() {
   TAppParams& p = AppParams;

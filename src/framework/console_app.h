@@ -90,6 +90,11 @@ class TVXConsoleApp {
   void DisplayColoredMessage(const std::string& message, TConsoleColors colors);
 
   // --- Ending a run --------------------------------------------------------
+  // The exit code the run ends with: 0 until set. The run returns it and the
+  // main program returns that; nothing process-wide holds it.
+  int ExitCode() const { return exitCode_; }
+  void SetExitCode(int code) { exitCode_ = code; }
+
   // Sets Terminated, then calls OnExit. Stops nothing and unwinds nothing:
   // the caller returns normally and the driver checks Terminated.
   void Terminate();
@@ -101,6 +106,7 @@ class TVXConsoleApp {
   bool GoToHelpPage(std::string& reason) const;
 
  private:
+  int exitCode_ = 0;
   int argCount_ = 0;
   std::string exeShortName_;
 };
