@@ -5,6 +5,8 @@
 #include <string>
 
 #include "cli/app_params.h"
+#include "report/result_output.h"
+#include "search/file_searcher.h"
 #include "framework/console_app.h"
 
 class TApp : public TVXConsoleApp {
@@ -41,6 +43,11 @@ class TApp : public TVXConsoleApp {
   // The search run: builds the directory list (BuildDirList), searches,
   // orders, limits and displays the results with summary and error list.
   void PerformMainAction();
+  // The two ways of listing what the searcher finds: written while the
+  // search goes on, or collected first (sorts, last-N limits, conflicts).
+  // False when the run ended there (Ctrl-C, or -q with --conflicts).
+  bool StreamFileList(TVXFileSearcher& searcher, TShownTotals& totals);
+  bool CollectFileList(TVXFileSearcher& searcher, TShownTotals& totals);
   // After Ctrl-C: what was written stays, the colours are reset and the run
   // ends with the interrupt's exit code (true); false when no Ctrl-C came.
   bool Interrupted();

@@ -2,6 +2,7 @@
 // list out.
 
 #include "app/app.h"
+#include "app/listing_stream.h"
 #include "pathenv/commands.h"
 #include "pathenv/conflicts.h"
 #include "pathenv/dir_list.h"
@@ -13,6 +14,8 @@
 #include "platform/process.h"
 #include "search/dir_listing.h"
 #include "search/file_searcher.h"
+#include "search/mask.h"
+#include "support/exception.h"
 #include "support/strings.h"
 #include "support/time_logger.h"
 
@@ -27,6 +30,24 @@ TConflictOptions ConflictOptionsOf(const TAppParams& p, unsigned threads) {
   o.LimitCount = p.LimitCount;
   o.Threads = threads;
   return o;
+}
+
+// Whether the listing can be written while the search goes on: nothing asks
+// for the whole set first (a sort, a last-N limit, conflict groups, or the
+// width of the byte-size column, which the largest size sets).
+bool ListingStreams(const TAppParams& p) {
+  return !p.ShowConflicts && p.SortBy == sbNone && p.LimitMode != lmLast && !p.ShowFileSizeBytes;
+}
+
+// Whether every mask parses. A listing that streams has written lines by the
+// time a bad mask is first tested; the collecting run reports it before any.
+bool AllMasksValid(const std::vector<std::string>& masks, bool caseSensitive) {
+  try {
+    for (const std::string& mask : masks) TMask check(mask, caseSensitive);
+  } catch (const EConvertError&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -54,41 +75,77 @@ void TApp::PerformMainAction() {
     if (IsCommandSearch(p)) masks = WithCommandExtensions(masks, extensions);
   }
 
+  TVXFileSearcher searcher;
+  for (std::int32_t i = 0; i < p.Dirs->Count(); ++i)
+    searcher.AddInput(Trim(p.Dirs->GetItems(i)), masks, p.RecurseDepth);
+  MasksCaseSensitive = p.CaseSensitive;
+  if (p.CommandsOnly)
+    searcher.Accept = [&extensions](const std::string& name) {
+      return IsCommandFile(name, extensions);
+    };
+  // Ctrl-C also ends a long walk through a tree.
+  searcher.Stop = &platform::InterruptFlag();
+  if (p.Quiet && !p.ShowConflicts) {
+    // Only the exit code answers: the first file found ends the search.
+    const bool found = searcher.AnyFileFound();
+    if (!Interrupted()) SetExitCode(found ? 0 : 2);
+    return;
+  }
+  // With --conflicts the limits count names, known only after the search.
+  if (p.LimitMode == lmFirst && p.LimitCount > 0 && !p.ShowConflicts)
+    searcher.FileCountLimit = p.LimitCount;
+  searcher.ResultInfoMode = rimNone;
+  searcher.Threads = JobCount(p);
+
+  TShownTotals totals;
+  const bool listed = ListingStreams(p) && AllMasksValid(masks, p.CaseSensitive)
+                          ? StreamFileList(searcher, totals)
+                          : CollectFileList(searcher, totals);
+  if (Interrupted() || !listed) return;
+  if (totals.FileCount == 0) {
+    SetExitCode(2);
+    Output().WriteLn("No files found.");
+  }
+  // With --json the summary is always the last line of the data.
+  if (p.ListingFormat == lfJson)
+    WriteJsonSummary(totals, *Logger);
+  else if (p.ShowSummary)
+    WriteSummary(totals);
+  if (p.ShowErrors && Logger->ErrorCount() > 0) WriteErrorList(*Logger, ErrorColors);
+}
+
+bool TApp::StreamFileList(TVXFileSearcher& searcher, TShownTotals& totals) {
+  TListingStream stream(AppParams, ErrorColors, *Logger);
+  TVXStrList names;
+  searcher.Search();
+  if (Interrupted()) return false;
+  searcher.GetResults(names);
+  searcher.Clear();
+  // A file found by two masks is listed once. Names are compared the way
+  // the file system compares them: on a case-sensitive one "Tool" and
+  // "tool" are two files.
+  names.RemoveDuplicates(!platform::FileNamesIgnoreCase());
+  for (std::int32_t i = 0; i < names.Count(); ++i)
+    if (!stream.Add(names.GetItems(i))) return false;
+  if (!stream.Finish()) return false;
+  totals = stream.Totals();
+  return true;
+}
+
+bool TApp::CollectFileList(TVXFileSearcher& searcher, TShownTotals& totals) {
+  const TAppParams& p = AppParams;
   TFileInfoArray files;
   {
     TVXStrList names;
-    TVXFileSearcher searcher;
-    for (std::int32_t i = 0; i < p.Dirs->Count(); ++i)
-      searcher.AddInput(Trim(p.Dirs->GetItems(i)), masks, p.RecurseDepth);
-    MasksCaseSensitive = p.CaseSensitive;
-    if (p.CommandsOnly)
-      searcher.Accept = [&extensions](const std::string& name) {
-        return IsCommandFile(name, extensions);
-      };
-    // Ctrl-C also ends a long walk through a tree.
-    searcher.Stop = &platform::InterruptFlag();
-    if (p.Quiet && !p.ShowConflicts) {
-      // Only the exit code answers: the first file found ends the search.
-      const bool found = searcher.AnyFileFound();
-      if (!Interrupted()) SetExitCode(found ? 0 : 2);
-      return;
-    }
-    // With --conflicts the limits count names, known only after the search.
-    if (p.LimitMode == lmFirst && p.LimitCount > 0 && !p.ShowConflicts)
-      searcher.FileCountLimit = p.LimitCount;
-    searcher.ResultInfoMode = rimNone;
-    searcher.Threads = JobCount(p);
     searcher.Search();
-    if (Interrupted()) return;
+    if (Interrupted()) return false;
     searcher.GetResults(names);
     // The threads that will read the files start while their status is read.
     ReserveWorkersFor(static_cast<std::size_t>(names.Count()), p);
     searcher.Clear();
     if (p.SortBy == sbName && !p.ShowConflicts)
       names.Sort(p.CaseSensitive, p.SortDirection == sdDescending ? 1 : 0);
-    // A file found by two masks is listed once. Names are compared the way
-    // the file system compares them: on a case-sensitive one "Tool" and
-    // "tool" are two files.
+    // A file found by two masks is listed once (see StreamFileList).
     names.RemoveDuplicates(!platform::FileNamesIgnoreCase());
     if (p.ShowConflicts)
       files = BuildConflictList(names, ConflictOptionsOf(p, JobCount(p)));
@@ -98,7 +155,7 @@ void TApp::PerformMainAction() {
   if (p.Quiet) {
     // --conflicts with -q: whether there is any conflict at all.
     SetExitCode(files.empty() ? 2 : 0);
-    return;
+    return false;
   }
 
   const auto sizeWidth =
@@ -109,18 +166,6 @@ void TApp::PerformMainAction() {
     SortFileInfoArray(files, p.SortBy, p.SortDirection == sdAscending);
   const std::int64_t firstShown =
       p.ShowConflicts ? 1 : FirstShownPosition(files.size(), p.LimitMode, p.LimitCount);
-
-  TShownTotals totals;
   if (!files.empty()) totals = WriteFileList(files, firstShown, sizeWidth, p, ErrorColors, *Logger);
-  if (Interrupted()) return;
-  if (files.empty()) {
-    SetExitCode(2);
-    Output().WriteLn("No files found.");
-  }
-  // With --json the summary is always the last line of the data.
-  if (p.ListingFormat == lfJson)
-    WriteJsonSummary(totals, *Logger);
-  else if (p.ShowSummary)
-    WriteSummary(totals);
-  if (p.ShowErrors && Logger->ErrorCount() > 0) WriteErrorList(*Logger, ErrorColors);
+  return true;
 }

@@ -42,10 +42,15 @@ void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr, unsigned Th
   // status calls then run in chunks, each chunk's files sharing a reader.
   for (std::size_t i = 0; i < count; ++i)
     Arr[first + i].FileName = Names.GetItems(static_cast<std::int32_t>(i));
+  FillFileStatus(Arr, first, Threads);
+}
+
+void FillFileStatus(TFileInfoArray& Arr, std::size_t First, unsigned Threads) {
+  const std::size_t count = First < Arr.size() ? Arr.size() - First : 0;
   ForEachChunk(count, Threads, kStatusChunk, [&](std::size_t begin, std::size_t end) {
     TFileInfoReader reader;
     TFileInfoRec info;
-    for (std::size_t i = begin; i < end; ++i) FillStatus(Arr[first + i], reader, info);
+    for (std::size_t i = begin; i < end; ++i) FillStatus(Arr[First + i], reader, info);
   });
 }
 

@@ -29,6 +29,10 @@ using TFileInfoArray = std::vector<TFileExtInfo>;
 // read on up to Threads threads; the entries are the same for any number.
 void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr, unsigned Threads = 1);
 
+// Reads the information of every entry from First on, whose FileName is set
+// (the rest as FillFileInfoArray leaves it), on up to Threads threads.
+void FillFileStatus(TFileInfoArray& Arr, std::size_t First, unsigned Threads = 1);
+
 // The largest Size of all entries, starting from 0.
 std::int64_t GetMaxFileSize(const TFileInfoArray& Arr);
 

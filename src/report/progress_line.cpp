@@ -43,14 +43,19 @@ void TProgressLine::FileDone(std::int64_t sizeIfUncounted) {
 
 std::string TProgressLine::Text(std::int64_t files, std::int64_t totalFiles, std::int64_t bytes,
                                 std::int64_t totalBytes, std::int64_t elapsedMs) {
-  if (bytes > totalBytes) bytes = totalBytes;
-  std::string text = "Files " + FormatThousands(files) + " of " + FormatThousands(totalFiles) +
-                     ", " + Size(bytes) + " of " + Size(totalBytes);
+  // A listing that streams does not know its totals: it tells what is done.
+  const bool totalsKnown = totalFiles >= 0 && totalBytes >= 0;
+  if (totalsKnown && bytes > totalBytes) bytes = totalBytes;
+  std::string text = "Files " + FormatThousands(files);
+  if (totalsKnown) text += " of " + FormatThousands(totalFiles);
+  text += ", " + Size(bytes);
+  if (totalsKnown) text += " of " + Size(totalBytes);
   const double seconds = elapsedMs / 1000.0;
   if (seconds > 0 && bytes > 0) {
     const double rate = bytes / seconds;
     text += ", " + Size(static_cast<std::int64_t>(rate)) + "/s";
-    text += ", " + Clock(static_cast<std::int64_t>((totalBytes - bytes) / rate + 0.5)) + " left";
+    if (totalsKnown)
+      text += ", " + Clock(static_cast<std::int64_t>((totalBytes - bytes) / rate + 0.5)) + " left";
   }
   return text;
 }

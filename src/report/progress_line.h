@@ -1,6 +1,6 @@
 #pragma once
 // The status line on standard error while a run reads file data: files and
-// bytes done of their totals, the rate and the time left. Shown only when
+// bytes done of their totals (when known), the rate and the time left. Shown only when
 // standard error is a terminal and standard output is not (the listing goes
 // to a file or pipe), and only once the run has lasted half a second;
 // redrawn at most ten times a second and erased at the end.
@@ -21,6 +21,12 @@ class TProgressLine {
   // Whether the line is to be shown in this run (see the top of this file).
   static bool WantedFor(bool readsFileData, bool stdOutIsTerminal, bool stdErrIsTerminal);
 
+  // Writing thread: the totals, once they are known (negative: unknown).
+  void SetTotals(std::int64_t totalFiles, std::int64_t totalBytes) {
+    totalFiles_ = totalFiles;
+    totalBytes_ = totalBytes;
+  }
+
   // Any thread: bytes of file data read.
   void AddBytes(std::int64_t bytes) { bytes_.fetch_add(bytes, std::memory_order_relaxed); }
   // Writing thread: one more file written; its size counts as read when no
@@ -31,7 +37,9 @@ class TProgressLine {
   // Writing thread: removes the line, when one is shown.
   void Erase();
 
-  // The text of the line for the given figures (no line break).
+  // The text of the line for the given figures (no line break). Negative
+  // totals are unknown (a listing that streams): the line then tells what is
+  // done, without "of" and the time left.
   static std::string Text(std::int64_t files, std::int64_t totalFiles, std::int64_t bytes,
                           std::int64_t totalBytes, std::int64_t elapsedMs);
 

@@ -28,6 +28,9 @@ TEST(ProgressLine, TheText) {
   EXPECT_EQ(TProgressLine::Text(3, 64, 512 * 1024 * 1024LL, 1024 * 1024 * 1024LL, 2000),
             "Files 3 of 64, 512.00 MB of 1.00 GB, 256.00 MB/s, 00:00:02 left");
   EXPECT_EQ(TProgressLine::Text(0, 2, 0, 100, 700), "Files 0 of 2, 0 bytes of 100 bytes");
+  // Totals unknown while the listing streams: what is done, and the rate.
+  EXPECT_EQ(TProgressLine::Text(3, -1, 512 * 1024 * 1024LL, -1, 2000),
+            "Files 3, 512.00 MB, 256.00 MB/s");
 }
 
 TEST(ProgressLine, DrawnAfterHalfASecondAtMostTenTimesASecondAndErased) {

@@ -87,7 +87,12 @@ TFileListWriter::TFileListWriter(const TAppParams& Params, TConsoleColors ErrorC
       errorColors_(ErrorColors),
       logger_(Logger),
       sizeWidth_(SizeWidth),
-      escapeNames_(OutsideTextNeedsEscaping()) {
+      escapeNames_(OutsideTextNeedsEscaping()),
+      progress_(std::make_unique<TProgressLine>(
+          TProgressLine::WantedFor(ReadsFileData(Params), platform::QueryStdOutConsole().IsConsole,
+                                   platform::StdErrIsTerminal()),
+          -1, -1, [](const std::string& text) { platform::WriteStdErr(text); },
+          &platform::MonotonicMs)) {
   // -0 writes names only: no column is computed, and none can fail.
   if (Params.ListingFormat != lfPrint0) {
     request_.Columns = DisplayParamsOf(Params);
@@ -99,6 +104,10 @@ TFileListWriter::TFileListWriter(const TAppParams& Params, TConsoleColors ErrorC
   parser_.CaseSensitive = Params.HighlightStrCaseSensitive;
   parser_.AddHighlightedText(Params.HighlightStr, Params.HighlightStrColors);
   parser_.AddHighlightedText(Params.HighlightStr2, Params.HighlightStr2Colors);
+}
+
+void TFileListWriter::SetProgressTotals(std::int64_t Files, std::int64_t Bytes) {
+  progress_->SetTotals(Files, Bytes);
 }
 
 void TFileListWriter::Write(const TFileExtInfo& Info, const TFileRecord& Record) {
@@ -133,49 +142,54 @@ void TFileListWriter::Write(const TFileExtInfo& Info, const TFileRecord& Record)
   }
 }
 
-TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
-                           std::int32_t SizeWidth, const TAppParams& Params,
-                           TConsoleColors ErrorColors, TVXSimpleLogger& Logger) {
-  TFileListWriter writer(Params, ErrorColors, Logger, SizeWidth);
-  const std::size_t first = FirstShown > 1 ? static_cast<std::size_t>(FirstShown - 1) : 0;
-  const std::size_t shown = first < Files.size() ? Files.size() - first : 0;
-  if (!ReadsFileData(Params)) {
+bool WriteFileBatch(TFileListWriter& Writer, const TFileInfoArray& Files, std::size_t First) {
+  const TAppParams& params = Writer.Params();
+  const TFileRecordRequest& request = Writer.Request();
+  if (!ReadsFileData(params)) {
     // Nothing to read: the records are made as the lines are written.
-    for (std::size_t i = first; i < Files.size(); ++i)
-      writer.Write(Files[i], ComputeFileRecord(Files[i], writer.Request()));
-    return writer.Totals();
+    for (std::size_t i = First; i < Files.size(); ++i)
+      Writer.Write(Files[i], ComputeFileRecord(Files[i], request));
+    return true;
   }
   // Files are read ahead on the pool, a few per thread, and written in order;
   // Ctrl-C stops the reading between blocks.
-  const bool digests = Params.CalcCrc32 || Params.CalcMd5 || Params.CalcSha1 || Params.CalcSha2;
-  const unsigned threads = ThreadsWorthStarting(Files, first, digests, JobCount(Params));
-  std::int64_t totalBytes = 0;
-  for (std::size_t i = first; i < Files.size(); ++i)
-    totalBytes += std::max<std::int64_t>(Files[i].Size, 0);
-  TProgressLine progress(
-      TProgressLine::WantedFor(true, platform::QueryStdOutConsole().IsConsole,
-                               platform::StdErrIsTerminal()),
-      static_cast<std::int64_t>(shown), totalBytes,
-      [](const std::string& text) { platform::WriteStdErr(text); }, &platform::MonotonicMs);
+  const std::size_t shown = First < Files.size() ? Files.size() - First : 0;
+  const bool digests = params.CalcCrc32 || params.CalcMd5 || params.CalcSha1 || params.CalcSha2;
+  const unsigned threads = ThreadsWorthStarting(Files, First, digests, JobCount(params));
+  TProgressLine& progress = Writer.Progress();
   TDigestPassOptions pass;
-  pass.SideBySide = JobCount(Params) > 1;  // one large file uses the threads too
+  pass.SideBySide = JobCount(params) > 1;  // one large file uses the threads too
   pass.Control.Stop = &platform::InterruptFlag();
   pass.Control.OnBlock = [&progress, threads](std::size_t size) {
     progress.AddBytes(static_cast<std::int64_t>(size));
     if (threads <= 1) progress.Tick();  // the reading thread is the writing one
   };
-  const TFileRecordRequest& request = writer.Request();
-  RunInOrder<TFileRecord>(
+  return RunInOrder<TFileRecord>(
       shown, threads, kFilesInFlightPerThread * kMostPerClaim * threads,
-      [&](std::size_t i) { return ComputeFileRecord(Files[first + i], request, pass); },
+      [&](std::size_t i) { return ComputeFileRecord(Files[First + i], request, pass); },
       [&](std::size_t i, const TFileRecord& record) {
-        const TFileExtInfo& info = Files[first + i];
-        writer.Write(info, record);
+        const TFileExtInfo& info = Files[First + i];
+        Writer.Write(info, record);
         progress.FileDone(digests ? 0 : info.Size);
         progress.Tick();
       },
       &platform::InterruptFlag(), [&progress] { progress.Tick(); }, 100,
-      [&](std::size_t i) { return FilesPerClaim(Files, first + i, digests); });
+      [&](std::size_t i) { return FilesPerClaim(Files, First + i, digests); });
+}
+
+TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
+                           std::int32_t SizeWidth, const TAppParams& Params,
+                           TConsoleColors ErrorColors, TVXSimpleLogger& Logger) {
+  TFileListWriter writer(Params, ErrorColors, Logger, SizeWidth);
+  const std::size_t first = FirstShown > 1 ? static_cast<std::size_t>(FirstShown - 1) : 0;
+  if (ReadsFileData(Params)) {
+    std::int64_t totalBytes = 0;
+    for (std::size_t i = first; i < Files.size(); ++i)
+      totalBytes += std::max<std::int64_t>(Files[i].Size, 0);
+    writer.SetProgressTotals(first < Files.size() ? static_cast<std::int64_t>(Files.size() - first) : 0,
+                             totalBytes);
+  }
+  WriteFileBatch(writer, Files, first);
   return writer.Totals();
 }
 

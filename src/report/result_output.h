@@ -1,13 +1,16 @@
 #pragma once
 // The end of a search run: the shown files with their colours and version
 // blocks, the summary and the numbered error list.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "cli/app_params.h"
 #include "records/file_record.h"
 #include "records/file_results.h"
 #include "console/color_parser.h"
 #include "console/console.h"
+#include "report/progress_line.h"
 #include "support/simple_logger.h"
 
 struct TShownTotals {
@@ -37,6 +40,13 @@ class TFileListWriter {
 
   const TShownTotals& Totals() const { return totals_; }
 
+  // The status line while file data is read (shown only when it is wanted:
+  // see report/progress_line.h). Its totals stay unknown unless set.
+  TProgressLine& Progress() { return *progress_; }
+  void SetProgressTotals(std::int64_t Files, std::int64_t Bytes);
+
+  const TAppParams& Params() const { return params_; }
+
  private:
   const TAppParams& params_;
   TConsoleColors errorColors_;
@@ -46,7 +56,14 @@ class TFileListWriter {
   bool escapeNames_;
   TConColorParser parser_;
   TShownTotals totals_;
+  std::unique_ptr<TProgressLine> progress_;
 };
+
+// Writes Files[First..] through Writer, numbered on from the files it wrote
+// before: each record computed on the pool (digests, version blocks) and
+// written in order as soon as it and those before it are done. False when
+// Ctrl-C stopped it.
+bool WriteFileBatch(TFileListWriter& Writer, const TFileInfoArray& Files, std::size_t First);
 
 // Writes one line (and, with -vi, the version block) for every entry from
 // the 1-based position FirstShown on, numbered from 1: TFileListWriter with
