@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "platform/pe_version_reader.h"
+#include "pe/version_reader.h"
 
 namespace {
 
 void QueryLikeTheProgram(std::span<const std::uint8_t> block) {
-  platform::VersionValue value;
-  if (platform::FindVersionValue(block, "\\", value)) {
-    (void)platform::VersionValueText(block, value);
+  pe::VersionValue value;
+  if (pe::FindVersionValue(block, "\\", value)) {
+    (void)pe::VersionValueText(block, value);
   }
-  if (!platform::FindVersionValue(block, "\\VarFileInfo\\Translation", value)) return;
+  if (!pe::FindVersionValue(block, "\\VarFileInfo\\Translation", value)) return;
   if (value.Length > value.Available) return;
   static const char* const kNames[] = {
       "ProductName", "ProductVersion", "FileVersion", "FileDescription", "OriginalFileName",
@@ -35,16 +35,16 @@ void QueryLikeTheProgram(std::span<const std::uint8_t> block) {
     std::string* pointers[std::size(kNames)];
     std::string_view names[std::size(kNames)];
     for (std::size_t i = 0; i < std::size(kNames); ++i) {
-      platform::VersionValue text;
-      if (platform::FindVersionValue(block, table + "\\" + kNames[i], text)) {
-        (void)platform::VersionValueText(block, text);
+      pe::VersionValue text;
+      if (pe::FindVersionValue(block, table + "\\" + kNames[i], text)) {
+        (void)pe::VersionValueText(block, text);
       }
       pointers[i] = &texts[i];
       names[i] = kNames[i];
     }
-    platform::BlockQueryTexts(block, table, names, pointers);
+    pe::QueryTexts(block, table, names, pointers);
     std::vector<std::pair<std::string, std::string>> entries;
-    platform::BlockQueryTable(block, table, entries);
+    pe::QueryTable(block, table, entries);
   }
 }
 
@@ -52,12 +52,12 @@ void QueryLikeTheProgram(std::span<const std::uint8_t> block) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> input(data, size);
-  platform::MemoryByteSource file(input);
+  pe::MemoryByteSource file(input);
   std::vector<std::uint8_t> block;
-  if (platform::ReadPeVersionResource(file, block) == platform::PeVersionStatus::kFound) {
+  if (pe::ReadVersionResource(file, block) == pe::VersionStatus::kFound) {
     QueryLikeTheProgram(block);
   }
   QueryLikeTheProgram(input);  // the input itself as a version block
-  (void)platform::Utf16LeToUtf8(input);
+  (void)pe::Utf16LeToUtf8(input);
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/pe_test_fixture.h"
+#include "pe/test_fixture.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

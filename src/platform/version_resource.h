@@ -1,36 +1,18 @@
 #pragma once
-// A file's version resource (VS_VERSIONINFO) and the queries the program
-// makes of it. Windows reads it with the system's version API; Linux with
-// our own reader of the PE resource section (platform/pe_version_reader.h).
-// Text comes back as UTF-8, converted from the resource's UTF-16. Every
-// function here may be called from any thread; one VersionResource object is
-// used by one thread at a time.
+// What the system offers for reading a file's version resource
+// (VS_VERSIONINFO). Windows has a version API of its own, which the program
+// asks once its own reader (pe/version_reader.h) has found the resource sound;
+// Linux has none, and the reader's answers are the program's. Both open the
+// file here for the reader, and name languages. Text comes back as UTF-8.
+// Every function may be called from any thread.
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
-namespace platform {
+#include "platform/file_io.h"
 
-// The fixed part of a version resource, laid out as VS_FIXEDFILEINFO.
-struct FixedFileInfo {
-  std::uint32_t dwSignature;
-  std::uint32_t dwStrucVersion;
-  std::uint32_t dwFileVersionMS;
-  std::uint32_t dwFileVersionLS;
-  std::uint32_t dwProductVersionMS;
-  std::uint32_t dwProductVersionLS;
-  std::uint32_t dwFileFlagsMask;
-  std::uint32_t dwFileFlags;
-  std::uint32_t dwFileOS;
-  std::uint32_t dwFileType;
-  std::uint32_t dwFileSubtype;
-  std::uint32_t dwFileDateMS;
-  std::uint32_t dwFileDateLS;
-};
-static_assert(sizeof(FixedFileInfo) == 52);
+namespace platform {
 
 enum class VersionLoadResult : std::int32_t {
   kLoaded,
@@ -39,29 +21,35 @@ enum class VersionLoadResult : std::int32_t {
   kReadFailed,   // the resource was located but could not be read
 };
 
-class VersionResource {
- public:
-  // Reads the version resource of FileName into this object.
-  VersionLoadResult Load(const std::string& fileName);
+// Opens FileName, an ordinary file, for reading its version resource: Handle
+// and Size on kLoaded, the caller then owning the handle. kCannotOpen when it
+// could not be opened; kNoResource when it could but proved no ordinary file
+// (a directory, a FIFO, a device), which holds no resource. Linux opens with
+// one open and one status call, without waiting for a FIFO's writer: -vi
+// opens every executable listed, so the calls per file count.
+VersionLoadResult OpenVersionFile(const std::string& fileName, FileHandle& handle,
+                                  std::uint64_t& size);
 
-  // "\": the fixed part; false when absent or shorter than 52 bytes.
-  bool QueryFixedInfo(FixedFileInfo& info) const;
-  // A binary value such as "\VarFileInfo\Translation", its bytes as stored.
-  bool QueryBinary(const std::string& subBlock, std::string& bytes) const;
-  // A text value such as "\StringFileInfo\040904b0\CompanyName", up to its
-  // terminating zero, as UTF-8.
-  bool QueryText(const std::string& subBlock, std::string& text) const;
-  // QueryText of Table + "\" + Names[i] into Texts[i] for each i; a text
-  // whose query fails is left as it is.
-  void QueryTexts(const std::string& table, std::span<const std::string_view> names,
-                  std::span<std::string* const> texts) const;
-  // Every entry of the string table Table ("\StringFileInfo\040904b0"), in
-  // the order the resource stores them, as (name, text) pairs.
-  std::vector<std::pair<std::string, std::string>> QueryTable(const std::string& table) const;
+// Whether the system reads version resources itself (Windows' version API).
+// Where it does not, the two calls below find nothing.
+bool HasSystemVersionApi();
 
- private:
-  std::vector<std::uint8_t> data_;
-};
+// The system's copy of FileName's version block, read into Block:
+// kLoaded, kNoResource when the system finds none, kReadFailed.
+VersionLoadResult SystemLoadVersionBlock(const std::string& fileName,
+                                         std::vector<std::uint8_t>& block);
+
+// The system's answer to a query of SubBlock ("\", "\VarFileInfo\Translation")
+// in a block SystemLoadVersionBlock read: Value takes the bytes from the
+// value's start to the end of the block, Length the length the system gives
+// (characters for text, bytes otherwise). False when the system finds no
+// such value or points outside the block.
+bool SystemQueryVersionValue(std::span<const std::uint8_t> block, const std::string& subBlock,
+                             std::span<const std::uint8_t>& value, std::uint32_t& length);
+// A text value of such a block, as the system converts it: at most its
+// length in characters, up to the first zero, never past the block.
+bool SystemQueryVersionText(std::span<const std::uint8_t> block, const std::string& subBlock,
+                            std::string& text);
 
 // The system's English name of a language identifier ("English (United
 // States)" for 0x0409), at most 255 characters; empty when it has none.

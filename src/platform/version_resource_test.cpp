@@ -1,12 +1,18 @@
-// The version queries on files, through the target's own service: the
-// system's version API on Windows (Wine in the tests), our PE reader on Linux.
+// What the system offers for version resources: the opening of a file for
+// the program's own reader, the system's version API where there is one
+// (Windows; Wine in the tests), and language names.
 #include "platform/version_resource.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "platform/pe_test_fixture.h"
+#include "platform/process.h"
+#include "platform/temp_tree_for_tests.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -15,104 +21,79 @@
 namespace {
 
 using platform::VersionLoadResult;
-using pe_fixture::TempFile;
 
-class VersionResourceFormats : public testing::TestWithParam<bool> {};
+TEST(OpenVersionFile, OpensOrdinaryFilesOnly) {
+  const TempTree tree;
+  const std::string file = tree.File("data.dll", "MZ and more");
+  platform::FileHandle handle = platform::kInvalidFileHandle;
+  std::uint64_t size = 0;
+  ASSERT_EQ(platform::OpenVersionFile(file, handle, size), VersionLoadResult::kLoaded);
+  EXPECT_EQ(size, 11u);
+  char bytes[4] = {};
+  EXPECT_EQ(platform::FileReadAt(handle, 3, bytes, 3), 3);
+  EXPECT_STREQ(bytes, "and");
+  platform::FileClose(handle);
 
-TEST_P(VersionResourceFormats, AnswersTheQueriesOfTheProgram) {
-  const TempFile file("two.dll", pe_fixture::BuildPe(
-      pe_fixture::VersionResource(pe_fixture::TwoTranslations()), GetParam()).Data);
-  platform::VersionResource resource;
-  ASSERT_EQ(resource.Load(file.Path()), VersionLoadResult::kLoaded);
-
-  platform::FixedFileInfo fixed{};
-  ASSERT_TRUE(resource.QueryFixedInfo(fixed));
-  EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
-  EXPECT_EQ(fixed.dwFileVersionMS, 0x00010002u);
-  EXPECT_EQ(fixed.dwFileVersionLS, 0x00030004u);
-
-  std::string table;
-  ASSERT_TRUE(resource.QueryBinary("\\VarFileInfo\\Translation", table));
-  EXPECT_EQ(table, std::string("\x09\x04\xB0\x04\x15\x04\xE2\x04", 8));
-
-  const struct {
-    const char* path;
-    const char* text;
-  } strings[] = {
-      {"\\StringFileInfo\\040904b0\\ProductName", "Example\xC2\xAE"},
-      {"\\StringFileInfo\\040904b0\\LegalCopyright", "Copyright \xC2\xA9 2024 Example"},
-      {"\\StringFileInfo\\040904b0\\OriginalFileName", "example.dll"},
-      {"\\StringFileInfo\\041504E2\\CompanyName", "Przyk\xC5\x82" "adowa Sp\xC3\xB3\xC5\x82ka"},
-  };
-  for (const auto& s : strings) {
-    std::string text;
-    EXPECT_TRUE(resource.QueryText(s.path, text)) << s.path;
-    EXPECT_EQ(text, s.text) << s.path;
-  }
-  std::string text = "unchanged";
-  EXPECT_FALSE(resource.QueryText("\\StringFileInfo\\040904b0\\Comments", text));
-  EXPECT_FALSE(resource.QueryText("\\StringFileInfo\\041504e2\\FileVersion", text));
-}
-
-INSTANTIATE_TEST_SUITE_P(Pe32AndPe32Plus, VersionResourceFormats, testing::Bool(),
-                         [](const auto& info) { return info.param ? "Pe32Plus" : "Pe32"; });
-
-TEST(VersionResource, WithoutFixedPartStillGivesTheTable) {
-  pe_fixture::VersionSpec spec = pe_fixture::TwoTranslations();
-  spec.WithFixedInfo = false;
-  const TempFile file("nofixed.exe", pe_fixture::BuildPe(pe_fixture::VersionResource(spec), false).Data);
-  platform::VersionResource resource;
-  ASSERT_EQ(resource.Load(file.Path()), VersionLoadResult::kLoaded);
-  platform::FixedFileInfo fixed{};
-  EXPECT_FALSE(resource.QueryFixedInfo(fixed));
-  std::string table;
-  EXPECT_TRUE(resource.QueryBinary("\\VarFileInfo\\Translation", table));
-  EXPECT_EQ(table.size(), 8u);
-}
-
-TEST(VersionResource, TranslationTablesOfAnyLengthComeBackAsStored) {
-  for (int bytes : {0, 2, 6, 4}) {
-    pe_fixture::VersionSpec spec = pe_fixture::TwoTranslations();
-    spec.TranslationBytes = bytes;
-    const TempFile file("table.dll", pe_fixture::BuildPe(pe_fixture::VersionResource(spec), true).Data);
-    platform::VersionResource resource;
-    ASSERT_EQ(resource.Load(file.Path()), VersionLoadResult::kLoaded) << bytes;
-    std::string table = "x";
-    EXPECT_TRUE(resource.QueryBinary("\\VarFileInfo\\Translation", table)) << bytes;
-    EXPECT_EQ(table.size(), static_cast<std::size_t>(bytes));
-  }
-}
-
-TEST(VersionResource, FilesWithoutAResource) {
-  const TempFile text("notes.dll", pe_fixture::Bytes{'h', 'e', 'l', 'l', 'o'});
-  const TempFile empty("empty.dll", {});
-  const TempFile bare("bare.dll", pe_fixture::BarePe(false).Data);
-  pe_fixture::Bytes cut = pe_fixture::BuildPe(
-      pe_fixture::VersionResource(pe_fixture::TwoTranslations()), false).Data;
-  cut.resize(300);
-  const TempFile truncated("cut.dll", cut);
-  platform::VersionResource resource;
-  EXPECT_EQ(resource.Load(text.Dir() + "/missing.dll"), VersionLoadResult::kCannotOpen);
-  EXPECT_EQ(resource.Load(text.Path()), VersionLoadResult::kNoResource);
-  EXPECT_EQ(resource.Load(empty.Path()), VersionLoadResult::kNoResource);
-  EXPECT_EQ(resource.Load(bare.Path()), VersionLoadResult::kNoResource);
-  EXPECT_NE(resource.Load(truncated.Path()), VersionLoadResult::kLoaded);
-  EXPECT_NE(resource.Load(text.Dir()), VersionLoadResult::kLoaded);  // a directory
-  std::string value;
-  EXPECT_FALSE(resource.QueryText("\\StringFileInfo\\040904b0\\ProductName", value));
-  platform::FixedFileInfo fixed{};
-  EXPECT_FALSE(resource.QueryFixedInfo(fixed));
+  EXPECT_EQ(platform::OpenVersionFile(tree.Path("missing.dll"), handle, size),
+            VersionLoadResult::kCannotOpen);
+  EXPECT_EQ(handle, platform::kInvalidFileHandle);
+  EXPECT_NE(platform::OpenVersionFile(tree.Dir("folder.dll"), handle, size),
+            VersionLoadResult::kLoaded);
+  EXPECT_EQ(handle, platform::kInvalidFileHandle);
 }
 
 #ifndef _WIN32
-TEST(VersionResource, AFifoWithAnExecutableNameIsNotWaitedFor) {
-  const TempFile anchor("anchor.dll", {});
-  const std::string fifo = anchor.Dir() + "/pipe.dll";
+TEST(OpenVersionFile, AFifoWithAnExecutableNameIsNotWaitedFor) {
+  const TempTree tree;
+  const std::string fifo = tree.Path("pipe.dll");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  platform::VersionResource resource;
-  EXPECT_EQ(resource.Load(fifo), VersionLoadResult::kNoResource);
+  platform::FileHandle handle = platform::kInvalidFileHandle;
+  std::uint64_t size = 0;
+  EXPECT_EQ(platform::OpenVersionFile(fifo, handle, size), VersionLoadResult::kNoResource);
+  EXPECT_EQ(handle, platform::kInvalidFileHandle);
 }
 #endif
+
+// The system's own kernel32.dll has a version resource on Windows and under
+// Wine; Linux has no version API, so nothing is found there.
+TEST(SystemVersionApi, ReadsAndQueriesASystemDll) {
+  const std::string system32 = platform::GetSystemDir() + "\\system32";
+  const std::string dll = system32 + "\\kernel32.dll";
+  std::vector<std::uint8_t> block = {1, 2, 3};
+  if (!platform::HasSystemVersionApi()) {
+    EXPECT_EQ(platform::SystemLoadVersionBlock(dll, block), VersionLoadResult::kNoResource);
+    EXPECT_TRUE(block.empty());
+    return;
+  }
+  ASSERT_EQ(platform::SystemLoadVersionBlock(dll, block), VersionLoadResult::kLoaded);
+  std::span<const std::uint8_t> value;
+  std::uint32_t length = 0;
+  ASSERT_TRUE(platform::SystemQueryVersionValue(block, "\\", value, length));
+  ASSERT_GE(value.size(), 52u);
+  EXPECT_EQ(length, 52u);
+  std::uint32_t signature = 0;
+  std::memcpy(&signature, value.data(), sizeof signature);
+  EXPECT_EQ(signature, 0xFEEF04BDu);
+
+  ASSERT_TRUE(platform::SystemQueryVersionValue(block, "\\VarFileInfo\\Translation", value, length));
+  ASSERT_GE(length, 4u);
+  ASSERT_LE(length, value.size());
+  char key[16];
+  std::snprintf(key, sizeof key, "%02x%02x%02x%02x", value[1], value[0], value[3], value[2]);
+  std::string text;
+  EXPECT_TRUE(platform::SystemQueryVersionText(
+      block, std::string("\\StringFileInfo\\") + key + "\\FileVersion", text));
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(text.find('\0'), std::string::npos);
+
+  text = "unchanged";
+  EXPECT_FALSE(platform::SystemQueryVersionText(block, "\\StringFileInfo\\00000000\\None", text));
+  EXPECT_EQ(text, "unchanged");
+  EXPECT_FALSE(platform::SystemQueryVersionValue({}, "\\", value, length));
+  EXPECT_EQ(platform::SystemLoadVersionBlock(system32 + "\\missing.dll", block),
+            VersionLoadResult::kNoResource);
+  EXPECT_TRUE(block.empty());
+}
 
 TEST(LanguageName, NamesKnownLanguagesInEnglish) {
   // Windows says "English (United States)", Wine "English"; ICU as Windows.

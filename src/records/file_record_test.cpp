@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pe_test_fixture.h"
+#include "pe/test_fixture.h"
 #include "platform/temp_tree_for_tests.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "pe/version_reader.h"
 #include "report/date_time_format.h"
 #include "platform/clock.h"
 #include "search/file_info.h"
@@ -44,7 +45,7 @@ std::string VersionNumber(std::uint32_t ms, std::uint32_t ls) {
 void WriteVersion(TJsonWriter& w, const TVersionBlock& block) {
   w.BeginObject().Key("fixed");
   if (block.FixedInfoPresent) {
-    const platform::FixedFileInfo& f = block.FixedFileInfo;
+    const pe::FixedFileInfo& f = block.FixedFileInfo;
     w.BeginObject();
     w.Key("file_version").String(VersionNumber(f.dwFileVersionMS, f.dwFileVersionLS));
     w.Key("product_version").String(VersionNumber(f.dwProductVersionMS, f.dwProductVersionLS));

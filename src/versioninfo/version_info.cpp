@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "platform/filesystem.h"
+#include "platform/version_resource.h"
 #include "versioninfo/code_page_names.h"
+#include "versioninfo/version_resource.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ void TVXVersionInfo::Read() {
   // Whether the file exists is asked only when it could not be opened: the
   // outcome is the same, and a file listed with -vi is not looked up once
   // more just to learn that it is there.
-  platform::VersionResource resource;
+  versioninfo::VersionResource resource;
   switch (resource.Load(FileName)) {
     case platform::VersionLoadResult::kLoaded: break;
     case platform::VersionLoadResult::kCannotOpen:

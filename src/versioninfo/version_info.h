@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/version_resource.h"
+#include "pe/version_reader.h"
 #include "support/exception.h"
 
 DSC_DECLARE_EXCEPTION(EVersionInfoError, Exception);
@@ -77,7 +77,7 @@ class TVXVersionInfo {
 
   std::int32_t EnglishItemIndex = -1;
   std::string FileName;
-  platform::FixedFileInfo FixedFileInfo{};
+  pe::FixedFileInfo FixedFileInfo{};
   std::uint16_t FileVersionMajor = 0;
   std::uint16_t FileVersionMinor = 0;
   std::uint16_t FileVersionRelease = 0;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/version_resource.h"
+#include "pe/version_reader.h"
 #include "versioninfo/version_info.h"
 
 // The extensions, upper case and without dot, whose files may carry a
@@ -15,7 +15,7 @@ extern const char* const VersionInfoExts[14];
 // the preferred translation (US English when present, else the first).
 struct TVersionBlock {
   bool FixedInfoPresent = false;
-  platform::FixedFileInfo FixedFileInfo{};
+  pe::FixedFileInfo FixedFileInfo{};
   TVIStringInfoItem Item;
 };
 

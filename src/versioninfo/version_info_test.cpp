@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/pe_test_fixture.h"
+#include "pe/test_fixture.h"
 #include "versioninfo/version_info_str.h"
 
 namespace {

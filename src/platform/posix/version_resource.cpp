@@ -1,5 +1,5 @@
-// Version resources on Linux: our own PE reader answers the queries the
-// Windows build puts to the system's version API; language names from ICU.
+// Version resources on Linux: no version API, so only the opening of a file
+// for the program's own reader, and language names from ICU.
 #include "platform/version_resource.h"
 
 #include <fcntl.h>
@@ -12,80 +12,47 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/pe_version_reader.h"
 #include "platform/usable_name.h"
 
 namespace platform {
 
-namespace {
-
-// Opens an ordinary file for the reader with one open and one fstat. Listing
-// with -vi opens every executable found, so the calls per file matter; the
-// shared file service (a status call before opening and three after) costs
-// twice as many. Non-blocking, so that a FIFO named *.dll cannot stall the
-// open. Opened tells whether the open itself succeeded, even when the file
-// then proved no ordinary file and kInvalidFileHandle comes back.
-FileHandle OpenOrdinaryFile(const std::string& fileName, bool& opened, std::uint64_t& size) {
-  opened = false;
-  if (!UsableName(fileName)) return kInvalidFileHandle;
+VersionLoadResult OpenVersionFile(const std::string& fileName, FileHandle& handle,
+                                  std::uint64_t& size) {
+  // One open and one fstat: the shared file service (a status call before
+  // opening and three after) costs twice as many calls per file. Non-blocking,
+  // so that a FIFO named *.dll cannot stall the open.
+  handle = kInvalidFileHandle;
+  if (!UsableName(fileName)) return VersionLoadResult::kCannotOpen;
   int fd;
   do {
     fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return kInvalidFileHandle;
-  opened = true;
+  if (fd < 0) return VersionLoadResult::kCannotOpen;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return kInvalidFileHandle;
+    return VersionLoadResult::kNoResource;
   }
+  handle = fd;
   size = static_cast<std::uint64_t>(st.st_size);
-  return fd;
+  return VersionLoadResult::kLoaded;
 }
 
-}  // namespace
+// Linux has no version API: the program's own reader is the only one.
+bool HasSystemVersionApi() { return false; }
 
-VersionLoadResult VersionResource::Load(const std::string& fileName) {
-  data_.clear();
-  bool opened = false;
-  std::uint64_t size = 0;
-  const FileHandle handle = OpenOrdinaryFile(fileName, opened, size);
-  if (!opened) return VersionLoadResult::kCannotOpen;
-  if (handle == kInvalidFileHandle) return VersionLoadResult::kNoResource;
-  FileByteSource file(handle, size);
-  switch (ReadPeVersionResource(file, data_)) {
-    case PeVersionStatus::kFound: return VersionLoadResult::kLoaded;
-    case PeVersionStatus::kBadResource: return VersionLoadResult::kReadFailed;
-    case PeVersionStatus::kNotExecutable:
-    case PeVersionStatus::kNotPe:
-    case PeVersionStatus::kBadPe:
-    case PeVersionStatus::kNoResource: break;
-  }
+VersionLoadResult SystemLoadVersionBlock(const std::string&, std::vector<std::uint8_t>& block) {
+  block.clear();
   return VersionLoadResult::kNoResource;
 }
 
-bool VersionResource::QueryFixedInfo(FixedFileInfo& info) const {
-  return BlockQueryFixedInfo(data_, info);
+bool SystemQueryVersionValue(std::span<const std::uint8_t>, const std::string&,
+                             std::span<const std::uint8_t>&, std::uint32_t&) {
+  return false;
 }
 
-bool VersionResource::QueryBinary(const std::string& subBlock, std::string& bytes) const {
-  return BlockQueryBinary(data_, subBlock, bytes);
-}
-
-bool VersionResource::QueryText(const std::string& subBlock, std::string& text) const {
-  return BlockQueryText(data_, subBlock, text);
-}
-
-void VersionResource::QueryTexts(const std::string& table, std::span<const std::string_view> names,
-                                 std::span<std::string* const> texts) const {
-  BlockQueryTexts(data_, table, names, texts);
-}
-
-std::vector<std::pair<std::string, std::string>> VersionResource::QueryTable(
-    const std::string& table) const {
-  std::vector<std::pair<std::string, std::string>> entries;
-  BlockQueryTable(data_, table, entries);
-  return entries;
+bool SystemQueryVersionText(std::span<const std::uint8_t>, const std::string&, std::string&) {
+  return false;
 }
 
 namespace {

@@ -12,9 +12,26 @@
 #include <vector>
 
 #include "platform/file_io.h"
-#include "platform/version_resource.h"
 
-namespace platform {
+namespace pe {
+
+// The fixed part of a version resource, laid out as VS_FIXEDFILEINFO.
+struct FixedFileInfo {
+  std::uint32_t dwSignature;
+  std::uint32_t dwStrucVersion;
+  std::uint32_t dwFileVersionMS;
+  std::uint32_t dwFileVersionLS;
+  std::uint32_t dwProductVersionMS;
+  std::uint32_t dwProductVersionLS;
+  std::uint32_t dwFileFlagsMask;
+  std::uint32_t dwFileFlags;
+  std::uint32_t dwFileOS;
+  std::uint32_t dwFileType;
+  std::uint32_t dwFileSubtype;
+  std::uint32_t dwFileDateMS;
+  std::uint32_t dwFileDateLS;
+};
+static_assert(sizeof(FixedFileInfo) == 52);
 
 // Random-access bytes of a file (or of memory, for tests).
 class ByteSource {
@@ -35,28 +52,27 @@ class MemoryByteSource : public ByteSource {
   std::span<const std::uint8_t> bytes_;
 };
 
-// A file opened for reading through the platform's file service. Only
-// ordinary files are opened: IsOpen is false for a missing or unreadable
-// file, a directory, a FIFO or a device, and every read then fails.
+// An ordinary file, open for reading, read through the platform's file
+// service. It takes over the handle and closes it; every read fails when the
+// handle is kInvalidFileHandle.
 class FileByteSource : public ByteSource {
  public:
-  explicit FileByteSource(const std::string& fileName);
-  // Takes over Handle, an ordinary file of Size bytes open for reading.
-  FileByteSource(FileHandle handle, std::uint64_t size) : handle_(handle), size_(size) {}
+  // Handle: an ordinary file of Size bytes (platform::OpenVersionFile opens one).
+  FileByteSource(platform::FileHandle handle, std::uint64_t size) : handle_(handle), size_(size) {}
   ~FileByteSource() override;
   FileByteSource(const FileByteSource&) = delete;
   FileByteSource& operator=(const FileByteSource&) = delete;
 
-  bool IsOpen() const { return handle_ != kInvalidFileHandle; }
+  bool IsOpen() const { return handle_ != platform::kInvalidFileHandle; }
   std::uint64_t Size() const override { return size_; }
   bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override;
 
  private:
-  FileHandle handle_ = kInvalidFileHandle;
+  platform::FileHandle handle_ = platform::kInvalidFileHandle;
   std::uint64_t size_ = 0;
 };
 
-enum class PeVersionStatus : std::int32_t {
+enum class VersionStatus : std::int32_t {
   kFound,
   kNotExecutable,   // no "MZ" header
   kNotPe,           // an "MZ" executable of another kind (DOS, NE, LE)
@@ -70,9 +86,10 @@ inline constexpr std::size_t kMaxVersionResourceSize = 0xFFFF;
 
 // Finds RT_VERSION -> name 1 (VS_VERSION_INFO) -> the preferred language
 // (neutral, US English, the neutral defaults, any English, else the first) in
-// the resource section and reads that resource's data into Block (at most kMaxVersionResourceSize
-// bytes; only the headers, directories and this data are read).
-PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t>& block);
+// the resource section and reads that resource's data into Block (at most
+// kMaxVersionResourceSize bytes; only the headers, directories and this data
+// are read).
+VersionStatus ReadVersionResource(ByteSource& file, std::vector<std::uint8_t>& block);
 
 // One node's value inside a VS_VERSIONINFO block.
 struct VersionValue {
@@ -95,29 +112,33 @@ bool FindVersionValue(std::span<const std::uint8_t> block, std::string_view subB
 // UTF-8 (unpaired surrogates become U+FFFD).
 std::string VersionValueText(std::span<const std::uint8_t> block, const VersionValue& value);
 
-// The three queries of platform::VersionResource, answered from a block; the
-// Linux service is these, and the tests hold the system's answers against them.
-bool BlockQueryFixedInfo(std::span<const std::uint8_t> block, FixedFileInfo& info);
-bool BlockQueryBinary(std::span<const std::uint8_t> block, std::string_view subBlock,
-                      std::string& bytes);
-bool BlockQueryText(std::span<const std::uint8_t> block, std::string_view subBlock,
-                    std::string& text);
+// The queries the program makes of a version resource, answered from a
+// block as the system's version API answers them (the tests hold the two
+// against each other). The fixed part ("\"): false when absent or shorter
+// than 52 bytes.
+bool QueryFixedInfo(std::span<const std::uint8_t> block, FixedFileInfo& info);
+// A binary value such as "\VarFileInfo\Translation", its bytes as stored.
+bool QueryBinary(std::span<const std::uint8_t> block, std::string_view subBlock,
+                 std::string& bytes);
+// A text value such as "\StringFileInfo\040904b0\CompanyName", up to its
+// terminating zero, as UTF-8.
+bool QueryText(std::span<const std::uint8_t> block, std::string_view subBlock, std::string& text);
 
 // The texts of several entries of one string table ("\StringFileInfo\040904b0"):
 // Texts[i] takes the text of Names[i] and is left alone when there is none.
-// The same answers as BlockQueryText of Table + "\" + Names[i], the table
+// The same answers as QueryText of Table + "\" + Names[i], the table
 // looked up once.
-void BlockQueryTexts(std::span<const std::uint8_t> block, std::string_view table,
-                     std::span<const std::string_view> names, std::span<std::string* const> texts);
+void QueryTexts(std::span<const std::uint8_t> block, std::string_view table,
+                std::span<const std::string_view> names, std::span<std::string* const> texts);
 
 // Every entry of one string table ("\StringFileInfo\040904b0"), in the order
 // the block stores them, as (key, text) pairs appended to Entries; nothing
 // when there is no such table. The walk stops at the first entry that does
 // not hold together.
-void BlockQueryTable(std::span<const std::uint8_t> block, std::string_view table,
-                     std::vector<std::pair<std::string, std::string>>& entries);
+void QueryTable(std::span<const std::uint8_t> block, std::string_view table,
+                std::vector<std::pair<std::string, std::string>>& entries);
 
 // UTF-16LE code units to UTF-8, unpaired surrogates as U+FFFD.
 std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes);
 
-}  // namespace platform
+}  // namespace pe

@@ -1,4 +1,4 @@
-#include "platform/pe_version_reader.h"
+#include "pe/version_reader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "text/ascii.h"
 #include "text/utf8.h"
 
-namespace platform {
+namespace pe {
 
 bool MemoryByteSource::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
   if (offset > bytes_.size() || count > bytes_.size() - offset) return false;
@@ -14,26 +14,13 @@ bool MemoryByteSource::ReadAt(std::uint64_t offset, void* buffer, std::size_t co
   return true;
 }
 
-FileByteSource::FileByteSource(const std::string& fileName) {
-  if (!NameIsRegularFile(fileName)) return;
-  handle_ = FileOpen(fileName, kAccessRead, kShareRead | kShareWrite);
-  if (handle_ == kInvalidFileHandle) return;
-  const std::int64_t size = FileGetSize(handle_);
-  if (!FileIsRegular(handle_) || size < 0) {
-    FileClose(handle_);
-    handle_ = kInvalidFileHandle;
-    return;
-  }
-  size_ = static_cast<std::uint64_t>(size);
-}
-
-FileByteSource::~FileByteSource() { FileClose(handle_); }
+FileByteSource::~FileByteSource() { platform::FileClose(handle_); }
 
 bool FileByteSource::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
   if (!IsOpen() || offset > size_ || count > size_ - offset) return false;
   auto* out = static_cast<std::uint8_t*>(buffer);
   while (count > 0) {
-    const std::int64_t n = FileReadAt(handle_, offset, out, count);
+    const std::int64_t n = platform::FileReadAt(handle_, offset, out, count);
     if (n <= 0) return false;  // an error, or the file shrank meanwhile
     out += n;
     offset += static_cast<std::uint64_t>(n);
@@ -181,19 +168,20 @@ class WindowedSource : public ByteSource {
   int next_ = 0;
 };
 
-PeVersionStatus ReadFromWindows(ByteSource& file, std::vector<std::uint8_t>& block) {
-  block.clear();
-
+// The section table and the resource directory's RVA from the PE headers;
+// kFound when the file has a resource directory.
+VersionStatus ReadHeaders(ByteSource& file, std::vector<Section>& sections,
+                          std::uint32_t& resourceRva) {
   std::uint8_t dos[64];
   if (!file.ReadAt(0, dos, 2) || dos[0] != 'M' || dos[1] != 'Z') {
-    return PeVersionStatus::kNotExecutable;
+    return VersionStatus::kNotExecutable;
   }
-  if (!file.ReadAt(0, dos, sizeof dos)) return PeVersionStatus::kNotPe;
+  if (!file.ReadAt(0, dos, sizeof dos)) return VersionStatus::kNotPe;
   const std::uint64_t peOffset = Le32(dos + 0x3C);
 
   std::uint8_t coff[24];
   if (!file.ReadAt(peOffset, coff, sizeof coff) || std::memcmp(coff, "PE\0\0", 4) != 0) {
-    return PeVersionStatus::kNotPe;
+    return VersionStatus::kNotPe;
   }
   const std::size_t sectionCount = Le16(coff + 6);
   const std::size_t optionalSize = Le16(coff + 20);
@@ -201,43 +189,48 @@ PeVersionStatus ReadFromWindows(ByteSource& file, std::vector<std::uint8_t>& blo
 
   std::uint8_t magic[2];
   if (optionalSize < 2 || !file.ReadAt(optionalOffset, magic, sizeof magic)) {
-    return PeVersionStatus::kBadPe;
+    return VersionStatus::kBadPe;
   }
   std::size_t directoryCountAt;  // NumberOfRvaAndSizes
   switch (Le16(magic)) {
     case 0x10B: directoryCountAt = 92; break;   // PE32
     case 0x20B: directoryCountAt = 108; break;  // PE32+
-    default: return PeVersionStatus::kBadPe;
+    default: return VersionStatus::kBadPe;
   }
   const std::size_t directoriesAt = directoryCountAt + 4;
   const std::size_t resourceEntryAt = directoriesAt + 2 * 8;  // entry 2: resources
-  if (optionalSize < resourceEntryAt + 8) return PeVersionStatus::kNoResource;
+  if (optionalSize < resourceEntryAt + 8) return VersionStatus::kNoResource;
   std::vector<std::uint8_t> optional(resourceEntryAt + 8);
   if (!file.ReadAt(optionalOffset, optional.data(), optional.size())) {
-    return PeVersionStatus::kBadPe;
+    return VersionStatus::kBadPe;
   }
-  if (Le32(optional.data() + directoryCountAt) < 3) return PeVersionStatus::kNoResource;
-  const std::uint32_t resourceRva = Le32(optional.data() + resourceEntryAt);
-  if (resourceRva == 0) return PeVersionStatus::kNoResource;
+  if (Le32(optional.data() + directoryCountAt) < 3) return VersionStatus::kNoResource;
+  resourceRva = Le32(optional.data() + resourceEntryAt);
+  if (resourceRva == 0) return VersionStatus::kNoResource;
 
   const std::uint64_t tableOffset = optionalOffset + optionalSize;
   if (tableOffset > file.Size() || sectionCount * kSectionHeaderSize > file.Size() - tableOffset) {
-    return PeVersionStatus::kBadPe;
+    return VersionStatus::kBadPe;
   }
   std::vector<std::uint8_t> table(sectionCount * kSectionHeaderSize);
   if (!file.ReadAt(tableOffset, table.data(), table.size())) {
-    return PeVersionStatus::kBadPe;
+    return VersionStatus::kBadPe;
   }
-  std::vector<Section> sections(sectionCount);
+  sections.resize(sectionCount);
   for (std::size_t i = 0; i < sectionCount; ++i) {
     const std::uint8_t* h = table.data() + i * kSectionHeaderSize;
     sections[i] = {Le32(h + 12), Le32(h + 8), Le32(h + 16), Le32(h + 20)};
   }
+  return VersionStatus::kFound;
+}
 
+// RT_VERSION's data in the resource directory at ResourceRva, into Block.
+VersionStatus ReadResource(ByteSource& file, const std::vector<Section>& sections,
+                           std::uint32_t resourceRva, std::vector<std::uint8_t>& block) {
   std::uint64_t resourceBase = 0;
   std::uint32_t resourceAvailable = 0;
   if (!MapRva(sections, resourceRva, kResourceDirectorySize, resourceBase, resourceAvailable)) {
-    return PeVersionStatus::kBadResource;
+    return VersionStatus::kBadResource;
   }
   const ResourceView view(file, resourceBase, resourceAvailable);
 
@@ -245,46 +238,51 @@ PeVersionStatus ReadFromWindows(ByteSource& file, std::vector<std::uint8_t>& blo
   // Exactly three levels are followed, so a tree that points back into
   // itself cannot make the walk go round.
   std::vector<std::uint8_t> entries;
-  if (!view.ReadDirectory(0, entries)) return PeVersionStatus::kBadResource;
+  if (!view.ReadDirectory(0, entries)) return VersionStatus::kBadResource;
   const std::size_t type = FindEntry(entries, kResourceTypeVersion);
-  if (type == std::string::npos) return PeVersionStatus::kNoResource;
+  if (type == std::string::npos) return VersionStatus::kNoResource;
   std::uint32_t next = Le32(entries.data() + type + 4);
   for (int level = 0; level < 2; ++level) {
-    if ((next & kHighBit) == 0) return PeVersionStatus::kBadResource;  // a directory was due
-    if (!view.ReadDirectory(next & ~kHighBit, entries)) return PeVersionStatus::kBadResource;
-    if (entries.empty()) return PeVersionStatus::kNoResource;
+    if ((next & kHighBit) == 0) return VersionStatus::kBadResource;  // a directory was due
+    if (!view.ReadDirectory(next & ~kHighBit, entries)) return VersionStatus::kBadResource;
+    if (entries.empty()) return VersionStatus::kNoResource;
     const std::size_t chosen =
         level == 0 ? FindEntry(entries, kVersionInfoName) : ChooseLanguage(entries);
-    if (chosen == std::string::npos) return PeVersionStatus::kNoResource;
+    if (chosen == std::string::npos) return VersionStatus::kNoResource;
     next = Le32(entries.data() + chosen + 4);
   }
-  if ((next & kHighBit) != 0) return PeVersionStatus::kBadResource;  // a data entry was due
+  if ((next & kHighBit) != 0) return VersionStatus::kBadResource;  // a data entry was due
 
   std::uint8_t dataEntry[16];
-  if (!view.Read(next, dataEntry, sizeof dataEntry)) return PeVersionStatus::kBadResource;
+  if (!view.Read(next, dataEntry, sizeof dataEntry)) return VersionStatus::kBadResource;
   const std::uint32_t dataRva = Le32(dataEntry);
   const std::uint32_t dataSize = static_cast<std::uint32_t>(
       std::min<std::size_t>(Le32(dataEntry + 4), kMaxVersionResourceSize));
-  if (dataSize == 0) return PeVersionStatus::kNoResource;
+  if (dataSize == 0) return VersionStatus::kNoResource;
   std::uint64_t dataOffset = 0;
   std::uint32_t unused = 0;
   if (!MapRva(sections, dataRva, dataSize, dataOffset, unused)) {
-    return PeVersionStatus::kBadResource;
+    return VersionStatus::kBadResource;
   }
   block.resize(dataSize);
   if (!file.ReadAt(dataOffset, block.data(), block.size()) || !IsVersionBlock(block)) {
     block.clear();
-    return PeVersionStatus::kBadResource;
+    return VersionStatus::kBadResource;
   }
   block.resize(Le16(block.data()));  // the root's own length; the rest is padding
-  return PeVersionStatus::kFound;
+  return VersionStatus::kFound;
 }
 
 }  // namespace
 
-PeVersionStatus ReadPeVersionResource(ByteSource& file, std::vector<std::uint8_t>& block) {
+VersionStatus ReadVersionResource(ByteSource& file, std::vector<std::uint8_t>& block) {
+  block.clear();
   WindowedSource windows(file);
-  return ReadFromWindows(windows, block);
+  std::vector<Section> sections;
+  std::uint32_t resourceRva = 0;
+  const VersionStatus headers = ReadHeaders(windows, sections, resourceRva);
+  if (headers != VersionStatus::kFound) return headers;
+  return ReadResource(windows, sections, resourceRva, block);
 }
 
 namespace {
@@ -443,7 +441,7 @@ std::string VersionValueText(std::span<const std::uint8_t> block, const VersionV
   return Utf16LeToUtf8(block.subspan(value.Offset, units * 2));
 }
 
-bool BlockQueryFixedInfo(std::span<const std::uint8_t> block, FixedFileInfo& info) {
+bool QueryFixedInfo(std::span<const std::uint8_t> block, FixedFileInfo& info) {
   VersionValue value;
   if (!FindVersionValue(block, "\\", value)) return false;
   if (value.Length < sizeof info || value.Available < sizeof info) return false;
@@ -453,7 +451,7 @@ bool BlockQueryFixedInfo(std::span<const std::uint8_t> block, FixedFileInfo& inf
   return true;
 }
 
-bool BlockQueryBinary(std::span<const std::uint8_t> block, std::string_view subBlock,
+bool QueryBinary(std::span<const std::uint8_t> block, std::string_view subBlock,
                       std::string& bytes) {
   VersionValue value;
   if (!FindVersionValue(block, subBlock, value) || value.Length > value.Available) return false;
@@ -461,7 +459,7 @@ bool BlockQueryBinary(std::span<const std::uint8_t> block, std::string_view subB
   return true;
 }
 
-bool BlockQueryText(std::span<const std::uint8_t> block, std::string_view subBlock,
+bool QueryText(std::span<const std::uint8_t> block, std::string_view subBlock,
                     std::string& text) {
   VersionValue value;
   if (!FindVersionValue(block, subBlock, value)) return false;
@@ -469,7 +467,7 @@ bool BlockQueryText(std::span<const std::uint8_t> block, std::string_view subBlo
   return true;
 }
 
-void BlockQueryTexts(std::span<const std::uint8_t> block, std::string_view table,
+void QueryTexts(std::span<const std::uint8_t> block, std::string_view table,
                      std::span<const std::string_view> names, std::span<std::string* const> texts) {
   Node parent;
   if (!FindNode(block, table, parent)) return;
@@ -479,7 +477,7 @@ void BlockQueryTexts(std::span<const std::uint8_t> block, std::string_view table
   }
 }
 
-void BlockQueryTable(std::span<const std::uint8_t> block, std::string_view table,
+void QueryTable(std::span<const std::uint8_t> block, std::string_view table,
                      std::vector<std::pair<std::string, std::string>>& entries) {
   Node parent;
   if (!FindNode(block, table, parent)) return;
@@ -517,4 +515,4 @@ std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-}  // namespace platform
+}  // namespace pe

@@ -1,4 +1,4 @@
-#include "platform/pe_version_reader.h"
+#include "pe/version_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,22 +6,23 @@
 #include <functional>
 #include <string>
 
-#include "platform/pe_test_fixture.h"
+#include "pe/test_fixture.h"
+#include "platform/file_io.h"
 
 namespace {
 
 using pe_fixture::Bytes;
-using platform::PeVersionStatus;
+using pe::VersionStatus;
 
-PeVersionStatus Read(const Bytes& file, Bytes& block) {
-  platform::MemoryByteSource source(file);
-  return platform::ReadPeVersionResource(source, block);
+VersionStatus Read(const Bytes& file, Bytes& block) {
+  pe::MemoryByteSource source(file);
+  return pe::ReadVersionResource(source, block);
 }
 
 std::string Text(const Bytes& block, const std::string& path) {
-  platform::VersionValue value;
-  if (!platform::FindVersionValue(block, path, value)) return "<missing>";
-  return platform::VersionValueText(block, value);
+  pe::VersionValue value;
+  if (!pe::FindVersionValue(block, path, value)) return "<missing>";
+  return pe::VersionValueText(block, value);
 }
 
 class PeFormats : public testing::TestWithParam<bool> {};
@@ -30,16 +31,16 @@ TEST_P(PeFormats, FindsTheVersionResourceAndAnswersQueries) {
   const Bytes resource = pe_fixture::VersionResource(pe_fixture::TwoTranslations());
   const pe_fixture::PeImage image = pe_fixture::BuildPe(resource, GetParam());
   Bytes block;
-  ASSERT_EQ(Read(image.Data, block), PeVersionStatus::kFound);
+  ASSERT_EQ(Read(image.Data, block), VersionStatus::kFound);
   EXPECT_EQ(block, resource);
 
-  platform::VersionValue root;
-  ASSERT_TRUE(platform::FindVersionValue(block, "\\", root));
+  pe::VersionValue root;
+  ASSERT_TRUE(pe::FindVersionValue(block, "\\", root));
   EXPECT_EQ(root.Length, 52);
   EXPECT_EQ(block[root.Offset], 0xBD);  // the fixed part's signature, FEEF04BD
 
-  platform::VersionValue translation;
-  ASSERT_TRUE(platform::FindVersionValue(block, "\\VarFileInfo\\Translation", translation));
+  pe::VersionValue translation;
+  ASSERT_TRUE(pe::FindVersionValue(block, "\\VarFileInfo\\Translation", translation));
   EXPECT_EQ(translation.Length, 8);
   EXPECT_EQ(Bytes(block.begin() + static_cast<long>(translation.Offset),
                   block.begin() + static_cast<long>(translation.Offset) + 8),
@@ -79,10 +80,10 @@ TEST(VersionQuery, TextsOfOneTableAnswerAsSingleQueries) {
                             "\\StringFileInfo\\00000000", "\\VarFileInfo"}) {
     std::string texts[4] = {"-", "-", "-", "-"};
     std::string* const out[4] = {&texts[0], &texts[1], &texts[2], &texts[3]};
-    platform::BlockQueryTexts(block, table, names, out);
+    pe::QueryTexts(block, table, names, out);
     for (int i = 0; i < 4; ++i) {
       std::string one = "-";
-      platform::BlockQueryText(block, std::string(table) + "\\" + std::string(names[i]), one);
+      pe::QueryText(block, std::string(table) + "\\" + std::string(names[i]), one);
       EXPECT_EQ(texts[i], one) << table << " " << names[i];
     }
   }
@@ -92,20 +93,20 @@ TEST(VersionQuery, ATableListsEveryEntryInStoredOrder) {
   const Bytes block = pe_fixture::VersionResource(pe_fixture::TwoTranslations());
   using Entries = std::vector<std::pair<std::string, std::string>>;
   Entries polish;
-  platform::BlockQueryTable(block, "\\stringfileinfo\\041504E2", polish);
+  pe::QueryTable(block, "\\stringfileinfo\\041504E2", polish);
   EXPECT_EQ(polish, (Entries{{"CompanyName", "Przyk\xC5\x82" "adowa Sp\xC3\xB3\xC5\x82ka"},
                              {"FileDescription", "Biblioteka przyk\xC5\x82" "adowa"},
                              {"ProductName", "Przyk\xC5\x82" "ad"}}));
   Entries english;
-  platform::BlockQueryTable(block, "\\StringFileInfo\\040904b0", english);
+  pe::QueryTable(block, "\\StringFileInfo\\040904b0", english);
   ASSERT_EQ(english.size(), 8u);
   EXPECT_EQ(english[5], (std::pair<std::string, std::string>{"OriginalFilename", "example.dll"}));
   // Each entry answers as its single query does.
   for (const auto& [name, text] : english)
     EXPECT_EQ(Text(block, "\\StringFileInfo\\040904b0\\" + name), text) << name;
   Entries none;
-  platform::BlockQueryTable(block, "\\StringFileInfo\\00000000", none);
-  platform::BlockQueryTable(block, "\\VarFileInfo\\Translation", none);  // no children
+  pe::QueryTable(block, "\\StringFileInfo\\00000000", none);
+  pe::QueryTable(block, "\\VarFileInfo\\Translation", none);  // no children
   EXPECT_TRUE(none.empty());
 }
 
@@ -130,7 +131,7 @@ TEST(VersionQuery, TextStopsAtItsLengthOrItsZero) {
 
 TEST(VersionQuery, MalformedTreesEndTheSearch) {
   Bytes block = pe_fixture::VersionResource(pe_fixture::TwoTranslations());
-  platform::VersionValue value;
+  pe::VersionValue value;
   // The first child (StringFileInfo) starts right after the 52-byte fixed part.
   const std::size_t child = 40 + 52;
   const struct {
@@ -145,7 +146,7 @@ TEST(VersionQuery, MalformedTreesEndTheSearch) {
   for (const auto& c : cases) {
     Bytes broken = block;
     c.breakIt(broken);
-    EXPECT_FALSE(platform::FindVersionValue(broken, "\\StringFileInfo\\040904b0\\ProductName", value))
+    EXPECT_FALSE(pe::FindVersionValue(broken, "\\StringFileInfo\\040904b0\\ProductName", value))
         << c.name;
   }
   // A child that claims more than its parent ends with the parent, as the
@@ -154,8 +155,8 @@ TEST(VersionQuery, MalformedTreesEndTheSearch) {
   pe_fixture::Put16(longChild, child, 0xFFF0);
   EXPECT_EQ(Text(longChild, "\\StringFileInfo\\040904b0\\ProductName"), "Example\u00AE");
   EXPECT_EQ(Text(longChild, "\\VarFileInfo\\Translation"), "<missing>");  // now inside the child
-  EXPECT_FALSE(platform::FindVersionValue(Bytes{}, "\\", value));
-  EXPECT_FALSE(platform::IsVersionBlock(Bytes{6, 0, 0, 0, 0}));
+  EXPECT_FALSE(pe::FindVersionValue(Bytes{}, "\\", value));
+  EXPECT_FALSE(pe::IsVersionBlock(Bytes{6, 0, 0, 0, 0}));
 }
 
 TEST(Utf16LeToUtf8, ConvertsPairsAndReplacesUnpairedSurrogates) {
@@ -171,12 +172,12 @@ TEST(Utf16LeToUtf8, ConvertsPairsAndReplacesUnpairedSurrogates) {
       {std::u16string{char16_t(0xD83D), u'x'}, "\xEF\xBF\xBDx"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(platform::Utf16LeToUtf8(pe_fixture::Utf16(c.in, false)), c.out);
+    EXPECT_EQ(pe::Utf16LeToUtf8(pe_fixture::Utf16(c.in, false)), c.out);
   }
 }
 
 // Each case breaks one field of a good PE32+ file.
-TEST(ReadPeVersionResource, BrokenFilesGiveAFailureStatus) {
+TEST(ReadVersionResource, BrokenFilesGiveAFailureStatus) {
   const Bytes resource = pe_fixture::VersionResource(pe_fixture::TwoTranslations());
   const pe_fixture::PeImage img = pe_fixture::BuildPe(resource, true);
   using pe_fixture::Put16;
@@ -186,35 +187,35 @@ TEST(ReadPeVersionResource, BrokenFilesGiveAFailureStatus) {
   const struct {
     const char* name;
     std::function<void(Bytes&)> breakIt;
-    PeVersionStatus expected;
+    VersionStatus expected;
   } cases[] = {
-      {"empty file", [](Bytes& b) { b.clear(); }, PeVersionStatus::kNotExecutable},
-      {"text file", [](Bytes& b) { b.assign(100, 'x'); }, PeVersionStatus::kNotExecutable},
-      {"MZ alone", [](Bytes& b) { b.resize(2); }, PeVersionStatus::kNotPe},
-      {"PE offset past the end", [](Bytes& b) { Put32(b, 0x3C, 0xFFFFFFF0u); }, PeVersionStatus::kNotPe},
-      {"no PE signature", [&](Bytes& b) { b[img.PeOffset + 1] = 'X'; }, PeVersionStatus::kNotPe},
-      {"unknown optional header", [&](Bytes& b) { Put16(b, img.OptionalOffset, 0x107); }, PeVersionStatus::kBadPe},
-      {"optional header too short for directories", [&](Bytes& b) { Put16(b, coff + 16, 100); }, PeVersionStatus::kNoResource},
-      {"only two data directories", [&](Bytes& b) { Put32(b, img.ResourceDirectoryEntry - 20, 2); }, PeVersionStatus::kNoResource},
-      {"no resource directory", [&](Bytes& b) { Put32(b, img.ResourceDirectoryEntry, 0); }, PeVersionStatus::kNoResource},
-      {"section table past the end", [&](Bytes& b) { Put16(b, coff + 2, 0xFFFF); }, PeVersionStatus::kBadPe},
-      {"resources outside every section", [&](Bytes& b) { Put32(b, img.ResourceDirectoryEntry, 0x90000); }, PeVersionStatus::kBadResource},
-      {"section data past the end", [&](Bytes& b) { Put32(b, section + 20, 0x7FFFFFF0u); }, PeVersionStatus::kBadResource},
-      {"no RT_VERSION", [&](Bytes& b) { Put32(b, img.ResourceStart + 16, 3); }, PeVersionStatus::kNoResource},
-      {"huge entry counts", [&](Bytes& b) { Put16(b, img.ResourceStart + 12, 0xFFFF); Put16(b, img.ResourceStart + 14, 0xFFFF); }, PeVersionStatus::kBadResource},
-      {"type entry is data", [&](Bytes& b) { Put32(b, img.ResourceStart + 20, 72); }, PeVersionStatus::kBadResource},
-      {"name directory points at the root", [&](Bytes& b) { Put32(b, img.NameDirectory + 20, 0x80000000u); }, PeVersionStatus::kBadResource},
-      {"root points at itself", [&](Bytes& b) { Put32(b, img.ResourceStart + 20, 0x80000000u); }, PeVersionStatus::kNoResource},
-      {"directory offset past the section", [&](Bytes& b) { Put32(b, img.ResourceStart + 20, 0xFFFFFFF0u); }, PeVersionStatus::kBadResource},
-      {"version resource not named 1", [&](Bytes& b) { Put32(b, img.NameDirectory + 16, 2); }, PeVersionStatus::kNoResource},
-      {"empty name directory", [&](Bytes& b) { Put16(b, img.NameDirectory + 14, 0); }, PeVersionStatus::kNoResource},
-      {"language entry is a directory", [&](Bytes& b) { Put32(b, img.LanguageDirectory + 20, 0x80000000u | 48); }, PeVersionStatus::kBadResource},
-      {"data entry past the section", [&](Bytes& b) { Put32(b, img.LanguageDirectory + 20, 0x7FFFFFF0u); }, PeVersionStatus::kBadResource},
-      {"data outside every section", [&](Bytes& b) { Put32(b, img.DataEntry, 0x50000); }, PeVersionStatus::kBadResource},
-      {"data size beyond the file", [&](Bytes& b) { Put32(b, img.DataEntry + 4, 0xFFFFFFFFu); }, PeVersionStatus::kBadResource},
-      {"data size zero", [&](Bytes& b) { Put32(b, img.DataEntry + 4, 0); }, PeVersionStatus::kNoResource},
-      {"data shorter than its root says", [&](Bytes& b) { Put32(b, img.DataEntry + 4, 40); }, PeVersionStatus::kBadResource},
-      {"root of length zero", [&](Bytes& b) { Put16(b, img.VersionData, 0); }, PeVersionStatus::kBadResource},
+      {"empty file", [](Bytes& b) { b.clear(); }, VersionStatus::kNotExecutable},
+      {"text file", [](Bytes& b) { b.assign(100, 'x'); }, VersionStatus::kNotExecutable},
+      {"MZ alone", [](Bytes& b) { b.resize(2); }, VersionStatus::kNotPe},
+      {"PE offset past the end", [](Bytes& b) { Put32(b, 0x3C, 0xFFFFFFF0u); }, VersionStatus::kNotPe},
+      {"no PE signature", [&](Bytes& b) { b[img.PeOffset + 1] = 'X'; }, VersionStatus::kNotPe},
+      {"unknown optional header", [&](Bytes& b) { Put16(b, img.OptionalOffset, 0x107); }, VersionStatus::kBadPe},
+      {"optional header too short for directories", [&](Bytes& b) { Put16(b, coff + 16, 100); }, VersionStatus::kNoResource},
+      {"only two data directories", [&](Bytes& b) { Put32(b, img.ResourceDirectoryEntry - 20, 2); }, VersionStatus::kNoResource},
+      {"no resource directory", [&](Bytes& b) { Put32(b, img.ResourceDirectoryEntry, 0); }, VersionStatus::kNoResource},
+      {"section table past the end", [&](Bytes& b) { Put16(b, coff + 2, 0xFFFF); }, VersionStatus::kBadPe},
+      {"resources outside every section", [&](Bytes& b) { Put32(b, img.ResourceDirectoryEntry, 0x90000); }, VersionStatus::kBadResource},
+      {"section data past the end", [&](Bytes& b) { Put32(b, section + 20, 0x7FFFFFF0u); }, VersionStatus::kBadResource},
+      {"no RT_VERSION", [&](Bytes& b) { Put32(b, img.ResourceStart + 16, 3); }, VersionStatus::kNoResource},
+      {"huge entry counts", [&](Bytes& b) { Put16(b, img.ResourceStart + 12, 0xFFFF); Put16(b, img.ResourceStart + 14, 0xFFFF); }, VersionStatus::kBadResource},
+      {"type entry is data", [&](Bytes& b) { Put32(b, img.ResourceStart + 20, 72); }, VersionStatus::kBadResource},
+      {"name directory points at the root", [&](Bytes& b) { Put32(b, img.NameDirectory + 20, 0x80000000u); }, VersionStatus::kBadResource},
+      {"root points at itself", [&](Bytes& b) { Put32(b, img.ResourceStart + 20, 0x80000000u); }, VersionStatus::kNoResource},
+      {"directory offset past the section", [&](Bytes& b) { Put32(b, img.ResourceStart + 20, 0xFFFFFFF0u); }, VersionStatus::kBadResource},
+      {"version resource not named 1", [&](Bytes& b) { Put32(b, img.NameDirectory + 16, 2); }, VersionStatus::kNoResource},
+      {"empty name directory", [&](Bytes& b) { Put16(b, img.NameDirectory + 14, 0); }, VersionStatus::kNoResource},
+      {"language entry is a directory", [&](Bytes& b) { Put32(b, img.LanguageDirectory + 20, 0x80000000u | 48); }, VersionStatus::kBadResource},
+      {"data entry past the section", [&](Bytes& b) { Put32(b, img.LanguageDirectory + 20, 0x7FFFFFF0u); }, VersionStatus::kBadResource},
+      {"data outside every section", [&](Bytes& b) { Put32(b, img.DataEntry, 0x50000); }, VersionStatus::kBadResource},
+      {"data size beyond the file", [&](Bytes& b) { Put32(b, img.DataEntry + 4, 0xFFFFFFFFu); }, VersionStatus::kBadResource},
+      {"data size zero", [&](Bytes& b) { Put32(b, img.DataEntry + 4, 0); }, VersionStatus::kNoResource},
+      {"data shorter than its root says", [&](Bytes& b) { Put32(b, img.DataEntry + 4, 40); }, VersionStatus::kBadResource},
+      {"root of length zero", [&](Bytes& b) { Put16(b, img.VersionData, 0); }, VersionStatus::kBadResource},
   };
   for (const auto& c : cases) {
     Bytes broken = img.Data;
@@ -227,33 +228,33 @@ TEST(ReadPeVersionResource, BrokenFilesGiveAFailureStatus) {
 
 // A cut that leaves the resource whole (only section padding is missing)
 // still reads; every shorter one fails cleanly.
-TEST(ReadPeVersionResource, EveryTruncationFailsCleanly) {
+TEST(ReadVersionResource, EveryTruncationFailsCleanly) {
   const Bytes resource = pe_fixture::VersionResource(pe_fixture::TwoTranslations());
   const pe_fixture::PeImage img = pe_fixture::BuildPe(resource, false);
   const std::size_t dataEnd = img.VersionData + resource.size();
   for (std::size_t length = 0; length <= img.Data.size(); ++length) {
     const Bytes cut(img.Data.begin(), img.Data.begin() + static_cast<long>(length));
     Bytes block;
-    const PeVersionStatus status = Read(cut, block);
+    const VersionStatus status = Read(cut, block);
     if (length < dataEnd) {
-      EXPECT_NE(status, PeVersionStatus::kFound) << length;
+      EXPECT_NE(status, VersionStatus::kFound) << length;
       EXPECT_TRUE(block.empty()) << length;
     } else {
-      EXPECT_EQ(status, PeVersionStatus::kFound) << length;
+      EXPECT_EQ(status, VersionStatus::kFound) << length;
       EXPECT_EQ(block, resource) << length;
     }
   }
 }
 
-TEST(ReadPeVersionResource, FileWithoutResourcesIsNoResource) {
+TEST(ReadVersionResource, FileWithoutResourcesIsNoResource) {
   const pe_fixture::PeImage img = pe_fixture::BarePe(false);
   Bytes block;
-  EXPECT_EQ(Read(img.Data, block), PeVersionStatus::kNoResource);
+  EXPECT_EQ(Read(img.Data, block), VersionStatus::kNoResource);
 }
 
 // Several languages of one resource: the one the system's loader would pick
 // for a US English user, which is what the Windows build shows.
-TEST(ReadPeVersionResource, ChoosesTheLanguageTheSystemWould) {
+TEST(ReadVersionResource, ChoosesTheLanguageTheSystemWould) {
   const auto version = [](std::uint16_t language) {
     pe_fixture::VersionSpec spec;
     spec.Translations = {{language, 1200}};
@@ -281,7 +282,7 @@ TEST(ReadPeVersionResource, ChoosesTheLanguageTheSystemWould) {
     for (std::uint16_t language : c.stored) versions.push_back(version(language));
     const pe_fixture::PeImage img = pe_fixture::BuildPe(versions, true);
     Bytes block;
-    ASSERT_EQ(Read(img.Data, block), PeVersionStatus::kFound);
+    ASSERT_EQ(Read(img.Data, block), VersionStatus::kFound);
     EXPECT_EQ(block, version(c.chosen).Version) << c.chosen;
   }
 }
@@ -292,7 +293,10 @@ TEST(FileByteSource, ReadsExactlyTheBytesAtEachOffset) {
   Bytes data(10000);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
   const pe_fixture::TempFile file("data.bin", data);
-  platform::FileByteSource source(file.Path());
+  const platform::FileHandle handle = platform::FileOpen(file.Path(), platform::kAccessRead,
+                                                         platform::kShareRead);
+  ASSERT_NE(handle, platform::kInvalidFileHandle);
+  pe::FileByteSource source(handle, data.size());
   ASSERT_TRUE(source.IsOpen());
   ASSERT_EQ(source.Size(), data.size());
   const struct {
@@ -309,8 +313,9 @@ TEST(FileByteSource, ReadsExactlyTheBytesAtEachOffset) {
   EXPECT_FALSE(source.ReadAt(9999, &byte, 2));
   EXPECT_FALSE(source.ReadAt(10001, &byte, 0));
 
-  EXPECT_FALSE(platform::FileByteSource(file.Dir()).IsOpen());
-  EXPECT_FALSE(platform::FileByteSource(file.Dir() + "/missing.bin").IsOpen());
+  pe::FileByteSource none(platform::kInvalidFileHandle, data.size());
+  EXPECT_FALSE(none.IsOpen());
+  EXPECT_FALSE(none.ReadAt(0, &byte, 1));
 }
 
 }  // namespace
