@@ -12,7 +12,7 @@ namespace {
 // Large enough that the status calls and records of
 // a batch keep the threads busy and the search pauses rarely; small enough
 // that memory stays flat and a slow search still shows its files soon.
-constexpr std::size_t kBatchFiles = 1024;
+constexpr std::size_t kBatchFiles = 8192;
 constexpr std::int64_t kBatchAgeMs = 50;
 
 }  // namespace
