@@ -189,7 +189,8 @@ TEST(ProcessOptions, HintsAreWrittenFirstAndDoNotEndTheRun) {
   const std::vector<std::string> lines = failed.Lines();
   ASSERT_GT(lines.size(), 3u) << failed.out;
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
-            (std::vector<std::string>{hint, "Invalid value for option \"-he\": x", "Expected: 1 or 0"}));
+            (std::vector<std::string>{hint, "Invalid value for option \"-he\": x",
+                                      "Expected: 1 or 0"}));
 }
 
 TEST(AppLifeCycle, AnEarlyEndingRunsDoneOnceThroughTheExitHook) {

@@ -62,7 +62,8 @@ Applied ApplyLimit(const GivenOption& given, TAppParams& params) {
 Applied ApplyJobs(const GivenOption& given, TAppParams& params) {
   const std::string value = given.Value();
   if (TryParseJobs(value, params.Jobs)) return {};
-  return BadValue("--jobs", value, "Expected: a whole number from 1 to " + IntToText(kMaxJobs) + ".");
+  return BadValue("--jobs", value,
+                  "Expected: a whole number from 1 to " + IntToText(kMaxJobs) + ".");
 }
 
 Applied ApplySortBy(const GivenOption& given, TAppParams& params) {

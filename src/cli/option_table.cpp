@@ -17,7 +17,7 @@ namespace {
 using cli::DocContext;
 using cli::Ending;
 using cli::OptionRow;
-using P = TAppParams;
+using P = TAppParams;  // the fields the rows set
 
 const char* const kCategories[][2] = {
     {"main", "Main options:"},        {"sorting", "Sorting:"},
@@ -41,12 +41,14 @@ std::string OnOff(const char* what, bool byDefault) {
 }
 
 // "E.g.: dirscry" and the arguments.
-std::string Example(const DocContext& c, const std::string& args) { return "E.g.: " + c.Exe + args; }
+std::string Example(const DocContext& c, const std::string& args) {
+  return "E.g.: " + c.Exe + args;
+}
 
 std::string ExecutablesHelp(const DocContext&) {
   if (platform::CommandsHaveExtensions())
-    return "Only what the system runs as a command: names with an extension listed in PATHEXT, and a "
-           "name without one tried with each of them in turn, as cmd does: python finds "
+    return "Only what the system runs as a command: names with an extension listed in PATHEXT, "
+           "and a name without one tried with each of them in turn, as cmd does: python finds "
            "python.exe. The current directory is searched first unless "
            "NoDefaultCurrentDirectoryInExePath is set. The first line for a name is the one that "
            "runs.";
@@ -168,24 +170,35 @@ constexpr OptionRow kRows[] = {
      .Apply = cli::ApplyHighlightCase},
     {.Short = "hn", .Long = "highlight-none", .Category = "colors",
      .Help = "Don't highlight any files.", .Apply = cli::ApplyHighlightNone},
-    {.Short = "he", .Long = "highlight-exe", .Kind = vkRequired, .Hint = "1|0", .Category = "colors",
+    {.Short = "he", .Long = "highlight-exe", .Kind = vkRequired, .Hint = "1|0",
+     .Category = "colors",
      .Help = [](const DocContext& c) {
        return OnOff("Highlight executable files - EXE.", c.Defaults.HighlightExe);
      },
      .Apply = cli::YesNo<&P::HighlightExe>},
-    {.Short = "hd", .Long = "highlight-dll", .Kind = vkRequired, .Hint = "1|0", .Category = "colors",
-     .Help = [](const DocContext& c) { return OnOff("Highlight DLL libraries.", c.Defaults.HighlightDll); },
+    {.Short = "hd", .Long = "highlight-dll", .Kind = vkRequired, .Hint = "1|0",
+     .Category = "colors",
+     .Help = [](const DocContext& c) {
+       return OnOff("Highlight DLL libraries.", c.Defaults.HighlightDll);
+     },
      .Apply = cli::YesNo<&P::HighlightDll>},
-    {.Short = "hb", .Long = "highlight-bat", .Kind = vkRequired, .Hint = "1|0", .Category = "colors",
+    {.Short = "hb", .Long = "highlight-bat", .Kind = vkRequired, .Hint = "1|0",
+     .Category = "colors",
      .Help = [](const DocContext& c) {
        return OnOff("Highlight batch scripts - BAT.", c.Defaults.HighlightBat);
      },
      .Apply = cli::YesNo<&P::HighlightBat>},
-    {.Short = "hc", .Long = "highlight-cmd", .Kind = vkRequired, .Hint = "1|0", .Category = "colors",
-     .Help = [](const DocContext& c) { return OnOff("Highlight CMD scripts.", c.Defaults.HighlightCmd); },
+    {.Short = "hc", .Long = "highlight-cmd", .Kind = vkRequired, .Hint = "1|0",
+     .Category = "colors",
+     .Help = [](const DocContext& c) {
+       return OnOff("Highlight CMD scripts.", c.Defaults.HighlightCmd);
+     },
      .Apply = cli::YesNo<&P::HighlightCmd>},
-    {.Short = "hp", .Long = "highlight-bpl", .Kind = vkRequired, .Hint = "1|0", .Category = "colors",
-     .Help = [](const DocContext& c) { return OnOff("Highlight BPL libraries.", c.Defaults.HighlightBpl); },
+    {.Short = "hp", .Long = "highlight-bpl", .Kind = vkRequired, .Hint = "1|0",
+     .Category = "colors",
+     .Help = [](const DocContext& c) {
+       return OnOff("Highlight BPL libraries.", c.Defaults.HighlightBpl);
+     },
      .Apply = cli::YesNo<&P::HighlightBpl>},
 
     // --- Checksum & hash ---
@@ -247,7 +260,9 @@ constexpr OptionRow kRows[] = {
      .Help = "Quiet: nothing on standard output. The exit code alone tells whether a file was "
              "found (0) or not (2); the search stops at the first file found. Messages go to "
              "standard error.",
-     .Extra = [](const DocContext& c) { return Example(c, " make -q && echo \"make is on PATH\""); },
+     .Extra = [](const DocContext& c) {
+       return Example(c, " make -q && echo \"make is on PATH\"");
+     },
      .Apply = cli::Switch<&P::Quiet>},
     {.Short = "x", .Long = "executables", .Category = "more", .Help = ExecutablesHelp,
      .Extra = [](const DocContext& c) {
@@ -279,6 +294,9 @@ constexpr OptionRow kRows[] = {
      .Apply = cli::Ends<Ending::kHomePage>},
 };
 
+// The reading order (cli::ReadingOrder). The first request or bad value in it
+// is what a command line comes to, so it is the program's order of
+// precedence, not the command line's and not the help's.
 // Output: --json before -0, which tells the two apart.
 constexpr std::string_view kOutputOrder[] = {"color", "json", "0", "q"};
 constexpr std::string_view kFirstEndingOrder[] = {"vs", "h", "?", "V", "home", "hh"};
@@ -286,10 +304,18 @@ constexpr std::string_view kLastEndingOrder[] = {"generate"};
 // Values: -hn before the single file types' options, which may switch one
 // back on; -sb before -sd, which looks at the column.
 constexpr std::string_view kValueOrder[] = {
-    "l",   "of",   "s",   "S",    "dc",  "a",    "dw",  "da",   "lm",        "j",
-    "sl",  "sdt",  "cs",  "err",  "sb",  "sd",   "n",   "c",    "crc",       "md5",
-    "sha1", "sha2", "ld", "vi",   "x",   "conflicts", "path-check", "u", "hus", "hus2",
-    "husc", "hn",  "he",  "hd",   "hb",  "hc",   "hp",  "var",  "dir",       "depth",
+    // Columns.
+    "l", "of", "s", "S", "dc", "a", "dw", "da",
+    // Limit, threads, separators, yes/no values.
+    "lm", "j", "sl", "sdt", "cs", "err",
+    // Sorting.
+    "sb", "sd",
+    // Switches.
+    "n", "c", "crc", "md5", "sha1", "sha2", "ld", "vi", "x", "conflicts", "path-check", "u",
+    // Highlighting.
+    "hus", "hus2", "husc", "hn", "he", "hd", "hb", "hc", "hp",
+    // Where to search, and how deep.
+    "var", "dir", "depth",
 };
 
 constexpr cli::ReadingOrder kReadingOrder{.Output = kOutputOrder,

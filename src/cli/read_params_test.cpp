@@ -212,7 +212,8 @@ TEST(ReadParams, DefaultsStayWhenNothingIsGiven) {
   EXPECT_EQ(p.DateTimeSeparator, " - ");
   EXPECT_FALSE(p.CaseSensitive);
   EXPECT_TRUE(p.ShowErrors);
-  EXPECT_TRUE(p.HighlightExe && p.HighlightDll && p.HighlightBat && p.HighlightCmd && p.HighlightBpl);
+  EXPECT_TRUE(p.HighlightExe && p.HighlightDll && p.HighlightBat && p.HighlightCmd &&
+              p.HighlightBpl);
   EXPECT_FALSE(p.HighlightStrCaseSensitive);
   EXPECT_FALSE(p.SearchCurrentDir || p.ListDirs || p.CalcCrc32 || p.CalcMd5 || p.CalcSha1 ||
                p.CalcSha2 || p.CommandsOnly || p.ShowConflicts || p.CheckPath || p.Quiet);
