@@ -32,14 +32,11 @@ class TApp : public TVXConsoleApp {
   // Lays out the options section of the help (ExtraInfo) from the registered
   // options: only a run that shows the help needs it.
   void BuildOptionsHelp();
-  // Ends the run early (help, versions, web pages, errors) or fills
-  // AppParams and collects the masks.
+  // Writes what the command line came to (cli/read_params.h): routes the
+  // output as it asks, shows its hints, then ends the run (help, versions,
+  // web pages, --generate, usage errors) or fills AppParams with the
+  // parameters and the masks.
   void ProcessOptions();
-  // Reads --color, --json and -0 into AppParams and routes the output
-  // (console/output_routing.h) accordingly; gives the error message of a bad
-  // value or of --json with -0, or "" when there is none. Called first by
-  // ProcessOptions.
-  std::string ApplyOutputOptions();
   // The search run: builds the directory list (BuildDirList), searches,
   // orders, limits and displays the results with summary and error list.
   void PerformMainAction();
@@ -71,4 +68,7 @@ class TApp : public TVXConsoleApp {
   // (one of GenerateKindsInfo, cli/generated_docs.h) made from the option
   // table, exit code 0; an unknown kind is a command-line error.
   void GenerateAndExit(const std::string& kind);
+  // --home (home) or -hh: opens the page, exit code 0, or says why it could
+  // not, exit code 1; then Terminate.
+  void OpenPageAndExit(bool home);
 };

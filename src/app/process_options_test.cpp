@@ -149,120 +149,46 @@ TEST(ProcessOptions, EveryErrorIsFollowedByTheUsageAndTheHint) {
   }
 }
 
-TEST(ProcessOptions, OutputFormatsAndColumnSwitchesOnlySwitchOn) {
-  struct Case {
-    std::vector<std::string> args;
-    // numbers, bytes, size, write, creation, attrs, version, access, summary
-    std::vector<bool> shown;
-  };
-  const Case cases[] = {
-      {{"a"}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {{"a", "-of=s"}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {{"a", "-of", "Long", "-s"}, {1, 1, 1, 1, 0, 1, 0, 0, 1}},
-      {{"a", "-l", "-of=f"}, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
-      {{"a", "--out-format= FULL "}, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
-      {{"a", "-S", "-dc", "-da"}, {0, 0, 1, 0, 1, 0, 0, 1, 0}},
-      {{"a", "-n", "-a", "-dw", "-vi", "-u"}, {1, 0, 0, 1, 0, 1, 1, 0, 1}},
-  };
-  for (const Case& c : cases) {
-    const std::string shown = ::testing::PrintToString(c.args);
-    Outcome r = Process(c.args);
-    ASSERT_FALSE(r.app->Terminated) << shown << r.out;
-    const TAppParams& p = r.app->AppParams;
-    const std::vector<bool> got = {p.ShowFileNumbers,      p.ShowFileSizeBytes,
-                                   p.ShowFileSize,         p.ShowFileLastWriteTime,
-                                   p.ShowFileCreationTime, p.ShowFileAttrs,
-                                   p.ShowVersionInfo,      p.ShowFileLastAccessTime,
-                                   p.ShowSummary};
-    EXPECT_EQ(got, c.shown) << shown;
-  }
-}
-
-TEST(ProcessOptions, DefaultsStayWhenNothingIsGiven) {
-  Outcome r = Process({"x"});
-  const TAppParams& p = r.app->AppParams;
-  EXPECT_EQ(p.LimitMode, lmNone);
-  EXPECT_EQ(p.SortBy, sbNone);
-  EXPECT_EQ(p.SortDirection, sdAscending);
-  EXPECT_EQ(p.ListSeparator, " | ");
-  EXPECT_EQ(p.DateTimeSeparator, " - ");
-  EXPECT_FALSE(p.CaseSensitive);
-  EXPECT_TRUE(p.ShowErrors);
-  EXPECT_TRUE(p.HighlightExe && p.HighlightDll && p.HighlightBat && p.HighlightCmd && p.HighlightBpl);
-  EXPECT_FALSE(p.HighlightStrCaseSensitive);
-  EXPECT_FALSE(p.SearchCurrentDir || p.ListDirs || p.CalcCrc32 || p.CalcMd5 || p.CalcSha1 || p.CalcSha2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.code, 0);
-}
-
-TEST(ProcessOptions, ValuesReachTheirFields) {
-  Outcome r = Process({"m", "-lm", "last 5", "-sl=\", \"", "-sdt", "T", "-cs=1", "-err=0",
-                       "-sb=dw", "-sd=D", "-c", "--crc", "--md5", "--sha1", "--sha2", "-hus=ab",
-                       "--highlight-str2", "\"c d\"", "-husc", "-hn", "-he=1", "-hp=1"});
+// What the fields come to is cli/read_params_test.cpp's concern; here, that
+// a run's parameters and masks reach AppParams and nothing is written.
+TEST(ProcessOptions, TheParametersReadBecomeAppParams) {
+  Outcome r = Process({"m", "-n", "-cs=1", "-sb=size", "\"b c\""});
   ASSERT_FALSE(r.app->Terminated) << r.out;
   const TAppParams& p = r.app->AppParams;
-  EXPECT_EQ(p.LimitMode, lmLast);
-  EXPECT_EQ(p.LimitCount, 5);
-  EXPECT_EQ(p.ListSeparator, ", ");
-  EXPECT_EQ(p.DateTimeSeparator, "T");
-  EXPECT_TRUE(p.CaseSensitive);
-  EXPECT_FALSE(p.ShowErrors);
-  EXPECT_EQ(p.SortBy, sbLastWriteTime);
-  EXPECT_EQ(p.SortDirection, sdDescending);
-  EXPECT_TRUE(p.SearchCurrentDir && p.CalcCrc32 && p.CalcMd5 && p.CalcSha1 && p.CalcSha2);
-  EXPECT_FALSE(p.ListDirs);
-  EXPECT_EQ(p.HighlightStr, "ab");
-  EXPECT_EQ(p.HighlightStr2, "c d");
-  EXPECT_TRUE(p.HighlightStrCaseSensitive);
-  // -hn first switches all off, then -he and -hp switch two back on.
-  EXPECT_EQ((std::vector<bool>{p.HighlightExe, p.HighlightDll, p.HighlightBat, p.HighlightCmd,
-                               p.HighlightBpl}),
-            (std::vector<bool>{true, false, false, false, true}));
+  EXPECT_TRUE(p.ShowFileNumbers && p.CaseSensitive);
+  EXPECT_EQ(p.SortBy, sbSize);
+  EXPECT_EQ(p.Masks->ToArray(), (std::vector<std::string>{"m", "b c"}));
+  ASSERT_NE(p.Dirs, nullptr);
   EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.code, 0);
+
+  Outcome listDirs = Process({"-ld", "-n"});
+  EXPECT_FALSE(listDirs.app->Terminated) << listDirs.out;
+  EXPECT_TRUE(listDirs.app->AppParams.ListDirs);
+  EXPECT_EQ(listDirs.app->AppParams.Masks->Count(), 0);
 }
 
-TEST(ProcessOptions, SortOptionsWithoutValuesOrColumn) {
-  // -sb alone sorts by name; -sb takes a following mask as its value.
-  EXPECT_EQ(Process({"a", "-sb"}).app->AppParams.SortBy, sbName);
-  EXPECT_EQ(Process({"a", "-sb=none"}).app->AppParams.SortBy, sbNone);
-  Outcome takesMask = Process({"-sb", "*.exe"});
-  EXPECT_EQ(takesMask.code, 2);
-  EXPECT_EQ(takesMask.Lines().front(), "Invalid value for \"-sb\" option: *.exe");
-
+TEST(ProcessOptions, HintsAreWrittenFirstAndDoNotEndTheRun) {
+  const std::string hint =
+      "Hint: Option \"-sd\" will not be used. Not specified column to sort in the \"-sb\" "
+      "option.";
   // A direction without a column is a hint, and the run goes on.
   Outcome hinted = Process({"a", "-sd=d"});
   EXPECT_FALSE(hinted.app->Terminated);
   EXPECT_EQ(hinted.code, 0);
-  EXPECT_EQ(hinted.out,
-            "Hint: Option \"-sd\" will not be used. Not specified column to sort in the \"-sb\" "
-            "option.\n");
+  EXPECT_EQ(hinted.out, hint + "\n");
   EXPECT_EQ(hinted.app->AppParams.SortDirection, sdDescending);
   EXPECT_EQ(Process({"a", "-sb=size", "-sd=a"}).out, "");
-}
 
-TEST(ProcessOptions, MasksKeepTheirOrderAndLoseOnePairOfQuotes) {
-  Outcome r = Process({"b*", "\"long file name*\"", "-n", "\"", "\"\"\"", "x\"y\"", "--", "-c",
-                       "\"q\"", "*.exe"});
-  ASSERT_FALSE(r.app->Terminated) << r.out;
-  EXPECT_EQ(r.app->AppParams.Masks->ToArray(),
-            (std::vector<std::string>{"b*", "long file name*", "\"", "\"", "x\"y\"", "-c", "q",
-                                      "*.exe"}));
-  EXPECT_TRUE(r.app->AppParams.ShowFileNumbers);
-  EXPECT_FALSE(r.app->AppParams.SearchCurrentDir);  // after "--" it is a mask
-
-  std::vector<std::string> many;
-  for (int i = 0; i < 10000; ++i) many.push_back("m" + std::to_string(i) + (i % 2 ? "*" : ".exe"));
-  Outcome big = Process(many);
-  ASSERT_FALSE(big.app->Terminated);
-  EXPECT_EQ(big.app->AppParams.Masks->ToArray(), many);
-}
-
-TEST(ProcessOptions, ListDirsNeedsNoMask) {
-  Outcome r = Process({"-ld", "-n"});
-  EXPECT_FALSE(r.app->Terminated) << r.out;
-  EXPECT_TRUE(r.app->AppParams.ListDirs);
-  EXPECT_EQ(r.app->AppParams.Masks->Count(), 0);
-  EXPECT_EQ(r.code, 0);
+  // A later bad value still ends the run, after the hint.
+  Outcome failed = Process({"a", "-sd=d", "-he=x"});
+  EXPECT_TRUE(failed.app->Terminated);
+  EXPECT_EQ(failed.code, 2);
+  const std::vector<std::string> lines = failed.Lines();
+  ASSERT_GT(lines.size(), 3u) << failed.out;
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+            (std::vector<std::string>{hint, "Invalid value for option \"-he\": x",
+                                      "Expected: 1 or 0"}));
 }
 
 TEST(AppLifeCycle, AnEarlyEndingRunsDoneOnceThroughTheExitHook) {

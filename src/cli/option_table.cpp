@@ -1,16 +1,23 @@
-// The option table: the parser's settings, every option in its category with
-// its help text, and the options section of the help built from them.
-#include <string>
-
+// The option table: every option in one row, in the order of the help; the
+// order in which a command line is read; the parser's registrations and the
+// options section of the help made from the rows.
 #include "cli/option_table.h"
 
-#include "cli/app_params.h"
+#include <iterator>
+#include <string>
+
 #include "cli/generated_docs.h"
 #include "cli/help_texts.h"
+#include "cli/option_appliers.h"
 #include "console/color_parser.h"
 #include "platform/process.h"
 
 namespace {
+
+using cli::DocContext;
+using cli::Ending;
+using cli::OptionRow;
+using P = TAppParams;  // the fields the rows set
 
 const char* const kCategories[][2] = {
     {"main", "Main options:"},        {"sorting", "Sorting:"},
@@ -18,28 +25,6 @@ const char* const kCategories[][2] = {
     {"more", "More options:"},
     {"info", "Information:"},
 };
-
-const char* const kLimitValues =
-    "n | none - no limit (show all files). Default.\r\n"
-    "X - show only the first X files.\r\n"
-    "fX | firstX - as above\r\n"
-    "lX | lastX - show only the last X files.";
-const char* const kOutFormatValues =
-    "s | Simple - only file names (default)\r\n"
-    "l | Long - file names with additional information.\r\n"
-    "    Alias for: -n -S -dw -a -u.\r\n"
-    "f | Full - displays full information.\r\n"
-    "    Alias for: -n -s -S -dc -dw -da -a -vi -u.";
-const char* const kSortByValues =
-    "name - Sort results by file name. Default.\r\n"
-    "size - Sort results by file size.\r\n"
-    "dc - Sort results by file creation date.\r\n"
-    "dw - Sort results by file last write date.\r\n"
-    "da - Sort results by file last access date.\r\n"
-    "none - Do not sort results.";
-const char* const kSortDirectionValues =
-    "a | Ascending - Sort results in ascending order. Default.\r\n"
-    "d | Descending - Sort results in descending order.";
 
 constexpr std::int32_t kExtraInfoIndent = 32;
 // How the options section of the help is laid out, category by category.
@@ -50,10 +35,20 @@ constexpr std::int32_t kUsageOptionColumn = 30;
 
 std::string Bool01(bool value) { return value ? "1" : "0"; }
 
-std::string ExecutablesHelp() {
+// "What it does. 1 - enabled, 0 - disabled. Default: 1".
+std::string OnOff(const char* what, bool byDefault) {
+  return std::string(what) + " 1 - enabled, 0 - disabled. Default: " + Bool01(byDefault);
+}
+
+// "E.g.: dirscry" and the arguments.
+std::string Example(const DocContext& c, const std::string& args) {
+  return "E.g.: " + c.Exe + args;
+}
+
+std::string ExecutablesHelp(const DocContext&) {
   if (platform::CommandsHaveExtensions())
-    return "Only what the system runs as a command: names with an extension listed in PATHEXT, and a "
-           "name without one tried with each of them in turn, as cmd does: python finds "
+    return "Only what the system runs as a command: names with an extension listed in PATHEXT, "
+           "and a name without one tried with each of them in turn, as cmd does: python finds "
            "python.exe. The current directory is searched first unless "
            "NoDefaultCurrentDirectoryInExePath is set. The first line for a name is the one that "
            "runs.";
@@ -62,13 +57,290 @@ std::string ExecutablesHelp() {
          "one that runs.";
 }
 
-std::string PathCheckHelp() {
+std::string PathCheckHelp(const DocContext&) {
   std::string help =
       "Check every PATH entry, in order: ok, empty, relative, missing, not a directory, not "
       "readable or searchable (and why), the same directory as an earlier entry";
   if (!platform::CommandsHaveExtensions()) help += ", writable by other users";
   return help + ". Exit code 0 when every entry is ok, 2 otherwise.";
 }
+
+// The rows, in the order of the help. Each row's Apply runs when the command
+// line gives the option, in the reading order below.
+constexpr OptionRow kRows[] = {
+    // --- Main options ---
+    {.Short = "c", .Long = "current-dir", .Category = "main",
+     .Help = "Also searches for files in the current directory.",
+     .Apply = cli::Switch<&P::SearchCurrentDir>},
+    {.Short = "ld", .Long = "list-dirs", .Category = "main",
+     .Help = "List directories specified in the %PATH% and exit. You can sort list of directories "
+             "with \"-sb\" switch in ascending (\"-sd=a\") or descending (\"-sd=d\") order.",
+     .Apply = cli::Switch<&P::ListDirs>},
+    {.Short = "cs", .Long = "case-sensitive", .Kind = vkRequired, .Hint = "1|0", .Category = "main",
+     .Help = [](const DocContext& c) {
+       return OnOff("Case sensitive.", c.Defaults.CaseSensitive) +
+              ". Used when searching and sorting files.";
+     },
+     .Apply = cli::YesNo<&P::CaseSensitive>},
+    {.Short = "lm", .Long = "limit", .Kind = vkRequired, .Hint = "n|X|fX|lX", .Category = "main",
+     .Help = "File count limit:",
+     .Extra = "n | none - no limit (show all files). Default.\r\n"
+              "X - show only the first X files.\r\n"
+              "fX | firstX - as above\r\n"
+              "lX | lastX - show only the last X files.",
+     .Apply = cli::ApplyLimit},
+    {.Short = "n", .Long = "numbers", .Category = "main", .Help = "Display file numbers.",
+     .Apply = cli::Switch<&P::ShowFileNumbers>},
+    {.Short = "s", .Long = "size-bytes", .Category = "main", .Help = "Display file size in bytes.",
+     .Apply = cli::Switch<&P::ShowFileSizeBytes>},
+    {.Short = "S", .Long = "size", .Category = "main",
+     .Help = "Display file size in human readable format (e.g. 8KB, 16MB).",
+     .Apply = cli::Switch<&P::ShowFileSize>},
+    {.Short = "dc", .Long = "date-creation", .Category = "main",
+     .Help = "Display file creation time.", .Apply = cli::Switch<&P::ShowFileCreationTime>},
+    {.Short = "dw", .Long = "date-write", .Category = "main",
+     .Help = "Display file last write (modification) time.",
+     .Apply = cli::Switch<&P::ShowFileLastWriteTime>},
+    {.Short = "da", .Long = "date-access", .Category = "main",
+     .Help = "Display file last access time.", .Apply = cli::Switch<&P::ShowFileLastAccessTime>},
+    {.Short = "a", .Long = "attributes", .Category = "main",
+     .Help = "Display file attributes (HSRALCE). See additional info below.",
+     .Apply = cli::Switch<&P::ShowFileAttrs>},
+    {.Short = "vi", .Long = "version-info", .Category = "main",
+     .Help = "Displays VersionInfo block from executable files, if available.",
+     .Apply = cli::Switch<&P::ShowVersionInfo>},
+    {.Short = "u", .Long = "summary", .Category = "main",
+     .Help = "Show summary: the number of files found, their total size, elapsed time.",
+     .Apply = cli::Switch<&P::ShowSummary>},
+    {.Short = "of", .Long = "out-format", .Kind = vkRequired, .Hint = "s|l|f", .Category = "main",
+     .Help = "Output format: s, l, f",
+     .Extra = "s | Simple - only file names (default)\r\n"
+              "l | Long - file names with additional information.\r\n"
+              "    Alias for: -n -S -dw -a -u.\r\n"
+              "f | Full - displays full information.\r\n"
+              "    Alias for: -n -s -S -dc -dw -da -a -vi -u.",
+     .Apply = cli::ApplyOutFormat},
+    {.Short = "l", .Long = "long", .Category = "main",
+     .Help = "Long format. Alias for --out-format=long", .Apply = cli::ApplyLongFormat},
+    {.Short = "sl", .Long = "list-separator", .Kind = vkRequired, .Hint = "STR", .Category = "main",
+     .Help = [](const DocContext& c) {
+       return "List separator. Default: \"" + c.Defaults.ListSeparator + "\"";
+     },
+     .Apply = cli::Text<&P::ListSeparator>},
+    {.Short = "sdt", .Long = "dt-separator", .Kind = vkRequired, .Hint = "STR", .Category = "main",
+     .Help = [](const DocContext& c) {
+       return "Date-time separator. Default: \"" + c.Defaults.DateTimeSeparator + "\"";
+     },
+     .Apply = cli::Text<&P::DateTimeSeparator>},
+    {.Short = "err", .Long = "show-errors", .Kind = vkRequired, .Hint = "1|0", .Category = "main",
+     .Help = [](const DocContext& c) { return OnOff("Display errors.", c.Defaults.ShowErrors); },
+     .Apply = cli::YesNo<&P::ShowErrors>},
+
+    // --- Sorting ---
+    {.Short = "sb", .Long = "sort-by", .Kind = vkOptional, .Hint = "COL", .Category = "sorting",
+     .Help = "Sort results by specified column. Available values:",
+     .Extra = "name - Sort results by file name. Default.\r\n"
+              "size - Sort results by file size.\r\n"
+              "dc - Sort results by file creation date.\r\n"
+              "dw - Sort results by file last write date.\r\n"
+              "da - Sort results by file last access date.\r\n"
+              "none - Do not sort results.",
+     .Apply = cli::ApplySortBy},
+    {.Short = "sd", .Long = "sort-direction", .Kind = vkRequired, .Hint = "a|d",
+     .Category = "sorting",
+     .Help = "Sorting order. The \"-sb\" switch should be specified. Available values:",
+     .Extra = "a | Ascending - Sort results in ascending order. Default.\r\n"
+              "d | Descending - Sort results in descending order.",
+     .Apply = cli::ApplySortDirection},
+
+    // --- Highlighting ---
+    {.Short = "hus", .Long = "highlight-str", .Kind = vkRequired, .Hint = "STR",
+     .Category = "colors", .Help = "Highlight string specified by the user.",
+     .Apply = cli::Text<&P::HighlightStr>},
+    {.Short = "hus2", .Long = "highlight-str2", .Kind = vkRequired, .Hint = "STR",
+     .Category = "colors", .Help = "Highlight string specified by the user.",
+     .Apply = cli::Text<&P::HighlightStr2>},
+    {.Short = "husc", .Long = "highlight-str-cs", .Kind = vkOptional, .Hint = "1|0",
+     .Category = "colors",
+     .Help = [](const DocContext& c) {
+       return OnOff("Take into account (or not) the character size when highlighting the text "
+                    "provided by the user.",
+                    c.Defaults.HighlightStrCaseSensitive);
+     },
+     .Apply = cli::ApplyHighlightCase},
+    {.Short = "hn", .Long = "highlight-none", .Category = "colors",
+     .Help = "Don't highlight any files.", .Apply = cli::ApplyHighlightNone},
+    {.Short = "he", .Long = "highlight-exe", .Kind = vkRequired, .Hint = "1|0",
+     .Category = "colors",
+     .Help = [](const DocContext& c) {
+       return OnOff("Highlight executable files - EXE.", c.Defaults.HighlightExe);
+     },
+     .Apply = cli::YesNo<&P::HighlightExe>},
+    {.Short = "hd", .Long = "highlight-dll", .Kind = vkRequired, .Hint = "1|0",
+     .Category = "colors",
+     .Help = [](const DocContext& c) {
+       return OnOff("Highlight DLL libraries.", c.Defaults.HighlightDll);
+     },
+     .Apply = cli::YesNo<&P::HighlightDll>},
+    {.Short = "hb", .Long = "highlight-bat", .Kind = vkRequired, .Hint = "1|0",
+     .Category = "colors",
+     .Help = [](const DocContext& c) {
+       return OnOff("Highlight batch scripts - BAT.", c.Defaults.HighlightBat);
+     },
+     .Apply = cli::YesNo<&P::HighlightBat>},
+    {.Short = "hc", .Long = "highlight-cmd", .Kind = vkRequired, .Hint = "1|0",
+     .Category = "colors",
+     .Help = [](const DocContext& c) {
+       return OnOff("Highlight CMD scripts.", c.Defaults.HighlightCmd);
+     },
+     .Apply = cli::YesNo<&P::HighlightCmd>},
+    {.Short = "hp", .Long = "highlight-bpl", .Kind = vkRequired, .Hint = "1|0",
+     .Category = "colors",
+     .Help = [](const DocContext& c) {
+       return OnOff("Highlight BPL libraries.", c.Defaults.HighlightBpl);
+     },
+     .Apply = cli::YesNo<&P::HighlightBpl>},
+
+    // --- Checksum & hash ---
+    {.Long = "crc", .Category = "hash", .Help = "Calculate CRC32 checksums of found files.",
+     .Apply = cli::Switch<&P::CalcCrc32>},
+    {.Long = "md5", .Category = "hash", .Help = "Calculate MD5 hash of found files.",
+     .Apply = cli::Switch<&P::CalcMd5>},
+    {.Long = "sha1", .Category = "hash", .Help = "Calculate SHA-1 hash of found files.",
+     .Apply = cli::Switch<&P::CalcSha1>},
+    {.Long = "sha2", .Category = "hash", .Help = "Calculate SHA-2-256 hash of found files.",
+     .Apply = cli::Switch<&P::CalcSha2>},
+
+    // --- More options ---
+    {.Short = "j", .Long = "jobs", .Kind = vkRequired, .Hint = "N", .Category = "more",
+     .Help = "Threads for the work on each found file (status, checksums, version blocks) and for "
+             "listing the directories of a tree (--depth): 1 to 1024. Default: the number of "
+             "processors the program may run on. 1 does all work in one thread.",
+     .Apply = cli::ApplyJobs},
+    {.Long = "generate", .Kind = vkRequired, .Hint = "KIND", .Category = "more",
+     .Help = "Write a document made from this option table to standard output and exit:",
+     .Extra = [](const DocContext& c) {
+       return GenerateKindsInfo() + Example(c, " --generate=man | man -l -");
+     },
+     .Apply = cli::Ends<Ending::kGenerate>},
+    {.Long = "color", .Kind = vkRequired, .Hint = "WHEN", .Category = "more",
+     .Help = "When to colour the output:",
+     .Extra = "auto - on a console or terminal, unless NO_COLOR is set\r\n"
+              "    or TERM=dumb. Default.\r\n"
+              "always - also to a pipe or file.\r\n"
+              "never - no colours.",
+     .Apply = cli::ApplyColor},
+    {.Long = "json", .Category = "more",
+     .Help = "Write JSON Lines: one object per shown file (with -ld, per directory) and a summary "
+             "last. Messages go to standard error.",
+     .Apply = cli::ApplyJson},
+    {.Short = "0", .Long = "print0", .Category = "more",
+     .Help = "Write only the full names, each followed by a NUL byte (for xargs -0). Messages go "
+             "to standard error.",
+     .Apply = cli::ApplyPrint0},
+    {.Long = "var", .Kind = vkRequired, .Hint = "NAME", .Category = "more",
+     .Help = "Search the directories of environment variable NAME instead of %PATH%, split and "
+             "cleaned as %PATH% is. Also used by -ld and --path-check.",
+     .Extra = [](const DocContext& c) { return Example(c, " \"libssl*\" --var=LD_LIBRARY_PATH"); },
+     .Apply = cli::ApplyDirsVar},
+    {.Long = "dir", .Kind = vkRequired, .Hint = "DIR", .Category = "more",
+     .Help = "Search directory DIR instead of those of the variable. May be given several times: "
+             "the directories are searched in the order given, each once.",
+     .Extra = [](const DocContext& c) {
+       return Example(c, " \"*.dll\" --dir=\"C:\\Program Files\" --depth=8 -vi");
+     },
+     .Apply = cli::ApplyGivenDirs},
+    {.Long = "depth", .Kind = vkRequired, .Hint = "N", .Category = "more",
+     .Help = [](const DocContext& c) {
+       return "Also search the subdirectories of every searched directory, down to N levels (0 - "
+              "65535). Default: " + std::to_string(c.Defaults.RecurseDepth);
+     },
+     .Apply = cli::ApplyDepth},
+    {.Short = "q", .Long = "quiet", .Category = "more",
+     .Help = "Quiet: nothing on standard output. The exit code alone tells whether a file was "
+             "found (0) or not (2); the search stops at the first file found. Messages go to "
+             "standard error.",
+     .Extra = [](const DocContext& c) {
+       return Example(c, " make -q && echo \"make is on PATH\"");
+     },
+     .Apply = cli::Switch<&P::Quiet>},
+    {.Short = "x", .Long = "executables", .Category = "more", .Help = ExecutablesHelp,
+     .Extra = [](const DocContext& c) {
+       return Example(c, platform::CommandsHaveExtensions() ? " python -x" : " python3 -x");
+     },
+     .Apply = cli::Switch<&P::CommandsOnly>},
+    {.Long = "conflicts", .Category = "more",
+     .Help = "Only names found in more than one directory (one file reached through two "
+             "directories counts once). A name's entries stand together in search order, the one "
+             "that runs first; the others are shadowed (dark grey on a terminal). The limits "
+             "count names; sorting orders the names by their first entry, whose own order stays.",
+     .Extra = [](const DocContext& c) { return Example(c, " \"*\" -x --conflicts"); },
+     .Apply = cli::Switch<&P::ShowConflicts>},
+    {.Long = "path-check", .Category = "more", .Help = PathCheckHelp,
+     .Extra = [](const DocContext& c) { return Example(c, " --path-check -n"); },
+     .Apply = cli::Switch<&P::CheckPath>},
+
+    // --- Information ---
+    {.Short = "h", .Long = "help", .Category = "info", .Help = "Show this help.",
+     .Apply = cli::Ends<Ending::kHelp>},
+    {.Short = "hh", .Long = "help-online", .Category = "info", .Help = "Online help.",
+     .Apply = cli::Ends<Ending::kHelpPage>},
+    {.Short = "?", .Apply = cli::Ends<Ending::kHelp>, .Hidden = true},
+    {.Short = "V", .Long = "version", .Category = "info",
+     .Help = "Show application name and version.", .Apply = cli::Ends<Ending::kBanner>},
+    {.Short = "vs", .Long = "version-short", .Category = "info",
+     .Help = "Show only the version number and exit.", .Apply = cli::Ends<Ending::kVersionShort>},
+    {.Long = "home", .Category = "info", .Help = "Opens program home page in the default browser.",
+     .Apply = cli::Ends<Ending::kHomePage>},
+};
+
+// The reading order (cli::ReadingOrder). The first request or bad value in it
+// is what a command line comes to, so it is the program's order of
+// precedence, not the command line's and not the help's.
+// Output: --json before -0, which tells the two apart.
+constexpr std::string_view kOutputOrder[] = {"color", "json", "0", "q"};
+constexpr std::string_view kFirstEndingOrder[] = {"vs", "h", "?", "V", "home", "hh"};
+constexpr std::string_view kLastEndingOrder[] = {"generate"};
+// Values: -hn before the single file types' options, which may switch one
+// back on; -sb before -sd, which looks at the column.
+constexpr std::string_view kValueOrder[] = {
+    // Columns.
+    "l", "of", "s", "S", "dc", "a", "dw", "da",
+    // Limit, threads, separators, yes/no values.
+    "lm", "j", "sl", "sdt", "cs", "err",
+    // Sorting.
+    "sb", "sd",
+    // Switches.
+    "n", "c", "crc", "md5", "sha1", "sha2", "ld", "vi", "x", "conflicts", "path-check", "u",
+    // Highlighting.
+    "hus", "hus2", "husc", "hn", "he", "hd", "hb", "hc", "hp",
+    // Where to search, and how deep.
+    "var", "dir", "depth",
+};
+
+constexpr cli::ReadingOrder kReadingOrder{.Output = kOutputOrder,
+                                          .FirstEndings = kFirstEndingOrder,
+                                          .EmptyCommandLine = "h",
+                                          .LastEndings = kLastEndingOrder,
+                                          .Values = kValueOrder};
+
+constexpr bool EveryRowIsReadOnce() {
+  const std::span<const std::string_view> lists[] = {
+      kReadingOrder.Output, kReadingOrder.FirstEndings, kReadingOrder.LastEndings,
+      kReadingOrder.Values};
+  std::size_t listed = 0;
+  for (const OptionRow& row : kRows) {
+    int found = 0;
+    for (const auto& list : lists)
+      for (std::string_view name : list) found += name == cli::KeyName(row) ? 1 : 0;
+    if (found != 1) return false;
+    ++listed;
+  }
+  std::size_t names = 0;
+  for (const auto& list : lists) names += list.size();
+  return names == listed;
+}
+static_assert(EveryRowIsReadOnce(), "every option is read exactly once");
 
 }  // namespace
 
@@ -83,156 +355,15 @@ void RegisterAppOptions(TVXCmdLineParser& clp, const TAppParams& p, const std::s
   clp.SetUsageLayout(ulTwoColumns);
   clp.SetAllowDuplicateNames(true);
   clp.SetCollectNonOptions(true);
-
-  const std::string onOff = "1 - enabled, 0 - disabled. Default: ";
-  auto both = [&clp](const char* shortName, const char* longName, TClpValueKind kind,
-                     const std::string& help, const char* hint, const char* category) {
-    clp.RegisterOption(shortName, longName, kind, false, help, hint, category);
-  };
-  auto longOnly = [&clp](const char* longName, const std::string& help, const char* category) {
-    clp.RegisterLongOption(longName, vkNone, false, help, "", category);
-  };
-
-  both("c", "current-dir", vkNone, "Also searches for files in the current directory.", "", "main");
-  both("ld", "list-dirs", vkNone,
-       "List directories specified in the %PATH% and exit. You can sort list of directories with "
-       "\"-sb\" switch in ascending (\"-sd=a\") or descending (\"-sd=d\") order.",
-       "", "main");
-  both("cs", "case-sensitive", vkRequired,
-       "Case sensitive. 1 - enabled, 0 - disabled. Default: " + Bool01(p.CaseSensitive) +
-           ". Used when searching and sorting files.",
-       "1|0", "main");
-  both("lm", "limit", vkRequired, "File count limit:", "n|X|fX|lX", "main");
-  clp.SetOptionExtraInfo("lm", kLimitValues, kExtraInfoIndent);
-  both("n", "numbers", vkNone, "Display file numbers.", "", "main");
-  both("s", "size-bytes", vkNone, "Display file size in bytes.", "", "main");
-  both("S", "size", vkNone, "Display file size in human readable format (e.g. 8KB, 16MB).", "", "main");
-  both("dc", "date-creation", vkNone, "Display file creation time.", "", "main");
-  both("dw", "date-write", vkNone, "Display file last write (modification) time.", "", "main");
-  both("da", "date-access", vkNone, "Display file last access time.", "", "main");
-  both("a", "attributes", vkNone, "Display file attributes (HSRALCE). See additional info below.", "",
-       "main");
-  both("vi", "version-info", vkNone, "Displays VersionInfo block from executable files, if available.",
-       "", "main");
-  both("u", "summary", vkNone,
-       "Show summary: the number of files found, their total size, elapsed time.", "", "main");
-  both("of", "out-format", vkRequired, "Output format: s, l, f", "s|l|f", "main");
-  clp.SetOptionExtraInfo("of", kOutFormatValues, kExtraInfoIndent);
-  both("l", "long", vkNone, "Long format. Alias for --out-format=long", "", "main");
-  both("sl", "list-separator", vkRequired, "List separator. Default: \"" + p.ListSeparator + "\"",
-       "STR", "main");
-  both("sdt", "dt-separator", vkRequired,
-       "Date-time separator. Default: \"" + p.DateTimeSeparator + "\"", "STR", "main");
-  both("err", "show-errors", vkRequired, "Display errors. " + onOff + Bool01(p.ShowErrors), "1|0",
-       "main");
-
-  both("sb", "sort-by", vkOptional, "Sort results by specified column. Available values:", "COL",
-       "sorting");
-  clp.SetOptionExtraInfo("sb", kSortByValues, kExtraInfoIndent);
-  both("sd", "sort-direction", vkRequired,
-       "Sorting order. The \"-sb\" switch should be specified. Available values:", "a|d", "sorting");
-  clp.SetOptionExtraInfo("sd", kSortDirectionValues, kExtraInfoIndent);
-
-  both("hus", "highlight-str", vkRequired, "Highlight string specified by the user.", "STR", "colors");
-  both("hus2", "highlight-str2", vkRequired, "Highlight string specified by the user.", "STR",
-       "colors");
-  both("husc", "highlight-str-cs", vkOptional,
-       "Take into account (or not) the character size when highlighting the text provided by the "
-       "user. " + onOff + Bool01(p.HighlightStrCaseSensitive),
-       "1|0", "colors");
-  both("hn", "highlight-none", vkNone, "Don't highlight any files.", "", "colors");
-  both("he", "highlight-exe", vkRequired,
-       "Highlight executable files - EXE. " + onOff + Bool01(p.HighlightExe), "1|0", "colors");
-  both("hd", "highlight-dll", vkRequired, "Highlight DLL libraries. " + onOff + Bool01(p.HighlightDll),
-       "1|0", "colors");
-  both("hb", "highlight-bat", vkRequired,
-       "Highlight batch scripts - BAT. " + onOff + Bool01(p.HighlightBat), "1|0", "colors");
-  both("hc", "highlight-cmd", vkRequired, "Highlight CMD scripts. " + onOff + Bool01(p.HighlightCmd),
-       "1|0", "colors");
-  both("hp", "highlight-bpl", vkRequired, "Highlight BPL libraries. " + onOff + Bool01(p.HighlightBpl),
-       "1|0", "colors");
-
-  longOnly("crc", "Calculate CRC32 checksums of found files.", "hash");
-  longOnly("md5", "Calculate MD5 hash of found files.", "hash");
-  longOnly("sha1", "Calculate SHA-1 hash of found files.", "hash");
-  longOnly("sha2", "Calculate SHA-2-256 hash of found files.", "hash");
-
   // The program's file name in the examples, as it stands in the tagged help.
-  const std::string exe = UntaggedLiteral(exeName);
-  both("j", "jobs", vkRequired,
-       "Threads for the work on each found file (status, checksums, version blocks) and for "
-       "listing the directories of a tree (--depth): 1 to 1024. Default: the number of "
-       "processors the program may run on. 1 does all work in one thread.",
-       "N", "more");
-  clp.RegisterLongOption("generate", vkRequired, false,
-                         "Write a document made from this option table to standard output and "
-                         "exit:",
-                         "KIND", "more");
-  clp.SetOptionExtraInfo("generate",
-                         GenerateKindsInfo() + "E.g.: " + exe + " --generate=man | man -l -",
-                         kExtraInfoIndent);
-
-  clp.RegisterLongOption("color", vkRequired, false, "When to colour the output:", "WHEN", "more");
-  clp.SetOptionExtraInfo("color",
-                         "auto - on a console or terminal, unless NO_COLOR is set\r\n"
-                         "    or TERM=dumb. Default.\r\n"
-                         "always - also to a pipe or file.\r\n"
-                         "never - no colours.",
-                         kExtraInfoIndent);
-  longOnly("json",
-           "Write JSON Lines: one object per shown file (with -ld, per directory) and a summary "
-           "last. Messages go to standard error.",
-           "more");
-  both("0", "print0", vkNone,
-       "Write only the full names, each followed by a NUL byte (for xargs -0). Messages go to "
-       "standard error.",
-       "", "more");
-
-  clp.RegisterLongOption("var", vkRequired, false,
-                         "Search the directories of environment variable NAME instead of %PATH%, "
-                         "split and cleaned as %PATH% is. Also used by -ld and --path-check.",
-                         "NAME", "more");
-  clp.SetOptionExtraInfo("var", "E.g.: " + exe + " \"libssl*\" --var=LD_LIBRARY_PATH",
-                         kExtraInfoIndent);
-  clp.RegisterLongOption("dir", vkRequired, false,
-                         "Search directory DIR instead of those of the variable. May be given "
-                         "several times: the directories are searched in the order given, each "
-                         "once.",
-                         "DIR", "more");
-  clp.SetOptionExtraInfo(
-      "dir", "E.g.: " + exe + " \"*.dll\" --dir=\"C:\\Program Files\" --depth=8 -vi",
-      kExtraInfoIndent);
-  clp.RegisterLongOption("depth", vkRequired, false,
-                         "Also search the subdirectories of every searched directory, down to N "
-                         "levels (0 - 65535). Default: " +
-                             std::to_string(p.RecurseDepth),
-                         "N", "more");
-  both("q", "quiet", vkNone,
-       "Quiet: nothing on standard output. The exit code alone tells whether a file was found "
-       "(0) or not (2); the search stops at the first file found. Messages go to standard error.",
-       "", "more");
-  clp.SetOptionExtraInfo("q", "E.g.: " + exe + " make -q && echo \"make is on PATH\"",
-                         kExtraInfoIndent);
-  both("x", "executables", vkNone, ExecutablesHelp(), "", "more");
-  longOnly("conflicts",
-           "Only names found in more than one directory (one file reached through two directories "
-           "counts once). A name's entries stand together in search order, the one that runs "
-           "first; the others are shadowed (dark grey on a terminal). The limits count names; "
-           "sorting orders the names by their first entry, whose own order stays.",
-           "more");
-  longOnly("path-check", PathCheckHelp(), "more");
-  clp.SetOptionExtraInfo(
-      "x", "E.g.: " + exe + (platform::CommandsHaveExtensions() ? " python -x" : " python3 -x"),
-      kExtraInfoIndent);
-  clp.SetOptionExtraInfo("conflicts", "E.g.: " + exe + " \"*\" -x --conflicts", kExtraInfoIndent);
-  clp.SetOptionExtraInfo("path-check", "E.g.: " + exe + " --path-check -n", kExtraInfoIndent);
-
-  both("h", "help", vkNone, "Show this help.", "", "info");
-  both("hh", "help-online", vkNone, "Online help.", "", "info");
-  clp.RegisterShortOption("?", vkNone, true, "", "", "");
-  both("V", "version", vkNone, "Show application name and version.", "", "info");
-  both("vs", "version-short", vkNone, "Show only the version number and exit.", "", "info");
-  longOnly("home", "Opens program home page in the default browser.", "info");
+  const DocContext context{p, UntaggedLiteral(exeName)};
+  for (const OptionRow& row : kRows) {
+    clp.RegisterOption(row.Short, row.Long, row.Kind, row.Hidden, row.Help.Of(context), row.Hint,
+                       row.Category);
+    if (!row.Extra.Empty())
+      clp.SetOptionExtraInfo(std::string(cli::KeyName(row)), row.Extra.Of(context),
+                             kExtraInfoIndent);
+  }
 }
 
 std::string OptionsHelpText(TVXCmdLineParser& clp) {
@@ -261,3 +392,17 @@ std::string OptionsHelpText(TVXCmdLineParser& clp) {
   }
   return text + ExtraInfoFooter();
 }
+
+namespace cli {
+
+std::span<const OptionRow> OptionRows() { return kRows; }
+
+const OptionRow* FindOptionRow(std::string_view keyName) {
+  for (const OptionRow& row : kRows)
+    if (KeyName(row) == keyName) return &row;
+  return nullptr;
+}
+
+const ReadingOrder& OptionReadingOrder() { return kReadingOrder; }
+
+}  // namespace cli

@@ -1,0 +1,129 @@
+// ReadParams: the output options first, then the requests that end a run,
+// the parser's errors, every value, and last the file names and masks.
+#include "cli/read_params.h"
+
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "cli/option_table.h"
+#include "platform/filesystem.h"
+
+namespace cli {
+
+namespace {
+
+// What separates directories in a path: "/" on both targets, "\\" too on
+// Windows.
+std::string DirectorySeparators() {
+  std::string separators = "/";
+  if (platform::PathDelimiter() != '/') separators += platform::PathDelimiter();
+  return separators;
+}
+
+// Both --json and -0 ask for data alone on standard output, even when they
+// clash; quiet leaves standard output empty, every message going to standard
+// error.
+TStdOutContent StdOutContentOf(const TAppParams& p) {
+  if (p.Quiet) return TStdOutContent::Nothing;
+  return p.ListingFormat == lfText ? TStdOutContent::Everything : TStdOutContent::DataOnly;
+}
+
+void EndWith(ReadOutcome& outcome, Ending ending, std::string value) {
+  outcome.Kind = ReadKind::kEnding;
+  outcome.Ends = ending;
+  outcome.Value = std::move(value);
+}
+
+void FailWith(ReadOutcome& outcome, std::string message) {
+  outcome.Kind = ReadKind::kUsageError;
+  outcome.Message = std::move(message);
+  outcome.ExitCode = kUsageErrorExitCode;
+}
+
+// Applies the given options among names, in order, to outcome.Params and
+// keeps their hints; the first error or request ends the reading there and
+// becomes the outcome. True when it did; emptyLineOption counts as given
+// when the command line is empty.
+bool ApplyInOrder(const TVXCmdLineParser& clp, std::span<const std::string_view> names,
+                  ReadOutcome& outcome, bool emptyLine = false,
+                  std::string_view emptyLineOption = {}) {
+  for (std::string_view name : names) {
+    const GivenOption given{clp, name};
+    if (!given.Present() && !(emptyLine && name == emptyLineOption)) continue;
+    Applied applied = FindOptionRow(name)->Apply(given, outcome.Params);
+    if (!applied.Hint.empty()) outcome.Hints.push_back(std::move(applied.Hint));
+    if (!applied.Error.empty()) {
+      FailWith(outcome, std::move(applied.Error));
+      return true;
+    }
+    if (applied.Ends) {
+      EndWith(outcome, *applied.Ends, given.Value());
+      return true;
+    }
+  }
+  return false;
+}
+
+// Every given output option, whatever it comes to: the routing needs them
+// all. Gives the first error, "" for none.
+std::string ReadOutputOptions(const TVXCmdLineParser& clp, std::span<const std::string_view> names,
+                              TAppParams& params) {
+  std::string firstError;
+  for (std::string_view name : names) {
+    const GivenOption given{clp, name};
+    if (!given.Present()) continue;
+    Applied applied = FindOptionRow(name)->Apply(given, params);
+    if (firstError.empty()) firstError = std::move(applied.Error);
+  }
+  return firstError;
+}
+
+// The file names and masks: every argument that is no option, then every one
+// after "--", each without one pair of enclosing double quotes (on Windows
+// the command line keeps the quotes a user types around a mask with blanks).
+void ReadMasks(const TVXCmdLineParser& clp, ReadOutcome& outcome) {
+  TVXStrList& masks = *outcome.Params.Masks;
+  for (std::int32_t i = 0; i < clp.UnknownParamCount(); ++i)
+    masks.Add(TVXCmdLineParser::WithoutEnclosingQuotes(clp.GetUnknownParam(i).Param));
+  for (std::int32_t i = 0; i < clp.SkippedParamCount(); ++i)
+    masks.Add(TVXCmdLineParser::WithoutEnclosingQuotes(clp.GetSkippedParam(i)));
+  // Names are matched one directory entry at a time: a separator can never
+  // match, so "bin/ls" would only ever give "No files found.".
+  for (std::int32_t i = 0; i < masks.Count(); ++i) {
+    const std::string& mask = masks.GetItems(i);
+    if (mask.find_first_of(DirectorySeparators()) == std::string::npos) continue;
+    FailWith(outcome, "A file name/mask cannot hold a directory separator: " + mask +
+                          "\r\nGive the name alone; the directories come from PATH.");
+    return;
+  }
+  if (masks.Count() == 0 && !outcome.Params.ListDirs && !outcome.Params.CheckPath)
+    FailWith(outcome, "You must provide at least one file name/mask.");
+}
+
+}  // namespace
+
+ReadOutcome ReadParams(const TVXCmdLineParser& clp, std::int32_t argCount, TAppParams params) {
+  const ReadingOrder& order = OptionReadingOrder();
+  ReadOutcome outcome;
+  outcome.Params = std::move(params);
+  const std::string outputError = ReadOutputOptions(clp, order.Output, outcome.Params);
+  outcome.StdOutContent = StdOutContentOf(outcome.Params);
+
+  if (ApplyInOrder(clp, order.FirstEndings, outcome, argCount == 0, order.EmptyCommandLine))
+    return outcome;
+  if (clp.ErrorCount() > 0) {
+    FailWith(outcome, clp.ErrorsText());
+    return outcome;
+  }
+  if (!outputError.empty()) {
+    FailWith(outcome, outputError);
+    return outcome;
+  }
+  if (ApplyInOrder(clp, order.LastEndings, outcome) || ApplyInOrder(clp, order.Values, outcome))
+    return outcome;
+  ReadMasks(clp, outcome);
+  return outcome;
+}
+
+}  // namespace cli
