@@ -114,7 +114,8 @@ struct EarlierPieces {
   std::vector<std::optional<platform::FileIdentity>> Identities;
 };
 
-void AddDuplicateIssue(const std::string& key, const std::optional<platform::FileIdentity>& identity,
+void AddDuplicateIssue(const std::string& key,
+                       const std::optional<platform::FileIdentity>& identity,
                        const EarlierPieces& earlier, std::vector<PathIssue>& issues) {
   for (std::size_t i = 0; i < earlier.Keys.size(); ++i) {
     if (earlier.Keys[i].empty()) continue;

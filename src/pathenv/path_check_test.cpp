@@ -171,7 +171,9 @@ TEST(PathCheck, ParentsOnTheWay) {
        {Step(Abs("")), Step(parent, Others()), Step(piece)},
        {writable + "any of them can replace what is below it"}},
       // The sticky bit keeps others off what this user or root owns...
-      {"sticky parent, own child", {Step(Abs("")), Step(parent, Others(true)), Step(piece)}, {"ok"}},
+      {"sticky parent, own child",
+       {Step(Abs("")), Step(parent, Others(true)), Step(piece)},
+       {"ok"}},
       // ...but not off what another user owns, nor off a name nobody holds yet.
       {"sticky parent, their child",
        {Step(Abs("")), Step(parent, Others(true)), Step(piece, {}, "ww")},
@@ -212,7 +214,8 @@ TEST(PathCheck, EachParentOnceOverEveryWay) {
       {Step(Abs("")), Step(Abs("a"), Others()), Step(piece)},
       {Step(Abs("")), Step(Abs("b"), Others()), Step(Abs("b/bin"))},
   };
-  const std::string tail = " is writable by other users (others): any of them can replace what is below it";
+  const std::string tail =
+      " is writable by other users (others): any of them can replace what is below it";
   EXPECT_EQ(Texts(CheckPathPieces({piece}, false, fs).at(0)),
             (std::vector<std::string>{"parent " + Abs("a") + tail, "parent " + Abs("b") + tail}));
 }

@@ -66,7 +66,7 @@ struct PathStep {
   enum State : int {
     kDirectory,  // leads to a directory (links followed)
     kMissing,    // no such entry: whoever may add one to the step before can make it
-    kOther,      // no directory, or the system would not say
+    kOther,      // no directory (a dangling link too), or the system would not say
   };
   std::string Path;
   State Kind = kMissing;

@@ -176,7 +176,8 @@ def test_json_gives_one_record_per_piece(dirscry, tmp_path):
                                         "severity": "unsafe", "states": [
             {"state": "relative", "level": "error", "severity": "unsafe",
              "message": "relative (depends on the current directory)"},
-            {"state": "missing", "level": "warning", "severity": "warning", "message": "missing"}]}},
+            {"state": "missing", "level": "warning", "severity": "warning",
+             "message": "missing"}]}},
         {"type": "path_piece", "data": {"index": 3, "piece": {"text": a}, "ok": False,
                                         "severity": "warning", "states": [
             {"state": "duplicate", "level": "warning", "severity": "warning",
@@ -211,8 +212,10 @@ def test_a_merged_usr_path_passes_with_notes(dirscry, tmp_path):
     assert (r.code, r.out) == (0, b"")
     r = dirscry.run(["--path-check", "--json"], path=pieces, cwd=tmp_path)
     records = [json.loads(line) for line in r.out.decode().splitlines()][:-1]
-    assert [(d["severity"], d["ok"], d["states"]) for d in (rec["data"] for rec in records)][2:] == [
-        ("note", False, [{"state": "same-directory-through-link", "level": "note", "severity": "note",
+    notes = [(d["severity"], d["ok"], d["states"]) for d in (rec["data"] for rec in records)][2:]
+    assert notes == [
+        ("note", False, [{"state": "same-directory-through-link", "level": "note",
+                          "severity": "note",
                           "message": f"same directory as piece {n} (through a link; harmless)"}])
         for n in (1, 2)]
 
@@ -299,3 +302,14 @@ def test_others_are_everyone_but_the_user_running_and_root(dirscry, shared_tmp):
         f"parent {d / 'sticky'} is writable by other users (others): "
         "any of them can replace what is below it",
     ])
+
+
+def test_a_parent_named_in_a_state_is_escaped_on_a_terminal(dirscry, tmp_path):
+    ww = tmp_path / "w\x1b[2Jw"
+    (ww / "bin").mkdir(parents=True)
+    os.chmod(ww, 0o777)
+    r = dirscry.run_tty(["--path-check"], path=[ww / "bin"], cwd=tmp_path)
+    safe = f"{tmp_path}/w\\x1B[2Jw".encode()
+    text = b"".join(t for line in line_runs(r.out) for _, t in line)
+    assert (r.code, text) == (2, safe + b"/bin | parent " + safe + b" is writable by other users "
+                              b"(others): any of them can replace what is below it")

@@ -62,7 +62,8 @@ std::optional<std::string> OtherUsersGroup(gid_t gid) {
 DirWriters WritersOf(const struct statx& st) {
   DirWriters writers;
   if (st.stx_mode & S_IWGRP) {
-    if (const auto group = OtherUsersGroup(st.stx_gid)) writers.FileAdders.push_back("group " + *group);
+    if (const auto group = OtherUsersGroup(st.stx_gid))
+      writers.FileAdders.push_back("group " + *group);
   }
   if (st.stx_mode & S_IWOTH) writers.FileAdders.push_back("others");
   writers.DirAdders = writers.FileAdders;
@@ -86,8 +87,8 @@ PathStep StepAt(const std::string& path) {
   struct statx target = entry;
   if (S_ISLNK(entry.stx_mode) &&
       statx(AT_FDCWD, path.c_str(), AT_STATX_SYNC_AS_STAT, kStatxFields, &target) != 0) {
-    // A dangling link: whoever may change its directory may make it lead anywhere.
-    step.Kind = errno == ENOENT ? PathStep::kMissing : PathStep::kOther;
+    // A dangling link is an entry all the same: its owner decides where it leads.
+    step.Kind = PathStep::kOther;
     return step;
   }
   if (!S_ISDIR(target.stx_mode)) {
