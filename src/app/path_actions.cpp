@@ -36,16 +36,24 @@ void TApp::ListPathDirs() {
 
 void TApp::CheckPathDirs() {
   StartGlobalTimer();
-  const std::string& name = AppParams.DirsVarName;  // PATH unless --var names another
-  const std::string path = platform::GetEnvVar(name);
-  const std::vector<TPathPieceCheck> checks = CheckPathPieces(path, AppParams.CaseSensitive);
-  SetExitCode(!checks.empty() && AllPiecesOk(checks) ? 0 : 2);
-  if (AppParams.Quiet) return;
+  const TAppParams& p = AppParams;
+  const std::string& name = p.DirsVarName;  // PATH unless --var names another
+  std::vector<pathenv::PathPieceCheck> checks;
+  if (!p.GivenDirs.empty()) {
+    // --dir: those directories, as -ld lists them.
+    const TVXStrList dirs = GivenDirsInFull(p.GivenDirs);
+    std::vector<std::string> pieces;
+    for (std::int32_t i = 0; i < dirs.Count(); ++i) pieces.push_back(dirs.GetItems(i));
+    checks = pathenv::CheckPathPieces(pieces, p.CaseSensitive);
+  } else {
+    checks = pathenv::CheckPathValue(platform::GetEnvVar(name), p.CaseSensitive);
+  }
+  SetExitCode(!checks.empty() && pathenv::PiecesPass(checks) ? 0 : 2);
+  if (p.Quiet) return;
   if (checks.empty())
     Output().WriteLn(name + (platform::IsEnvVarSet(name) ? " is empty." : " is not set."));
   else
-    WritePathCheck(checks, AppParams);
+    report::WritePathCheck(checks, p);
   // --json ends with its summary here too: no files, so no size either.
-  if (AppParams.ListingFormat == lfJson) WriteJsonSummary(TShownTotals{}, *Logger);
+  if (p.ListingFormat == lfJson) WriteJsonSummary(TShownTotals{}, *Logger);
 }
-

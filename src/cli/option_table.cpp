@@ -58,11 +58,16 @@ std::string ExecutablesHelp(const DocContext&) {
 }
 
 std::string PathCheckHelp(const DocContext&) {
-  std::string help =
-      "Check every PATH entry, in order: ok, empty, relative, missing, not a directory, not "
-      "readable or searchable (and why), the same directory as an earlier entry";
-  if (!platform::CommandsHaveExtensions()) help += ", writable by other users";
-  return help + ". Exit code 0 when every entry is ok, 2 otherwise.";
+  const bool windows = platform::CommandsHaveExtensions();
+  return std::string("Check every PATH entry (or those of --var or --dir), in order, and say how "
+                     "much each state matters: unsafe (") +
+         (windows ? "" : "empty, ") +
+         "relative, writable by other " + (windows ? "accounts" : "users") +
+         " or owned by one, or a parent they may change), broken (not a directory, not "
+         "searchable), warning (" +
+         (windows ? "empty, " : "") +
+         "missing, not readable, the same directory spelt twice) or note (the same directory "
+         "through a link). Exit code 2 when an entry is unsafe or broken, 0 otherwise.";
 }
 
 // The rows, in the order of the help. Each row's Apply runs when the command

@@ -1,13 +1,38 @@
 #pragma once
 // What the system says about a directory the command search would use: does
-// it exist, is it a directory, may this user list and search it, may others
-// change what is in it. For --path-check.
+// it exist, is it a directory, may this user list and search it, who else may
+// change what is in it, and which directories a lookup passes on its way
+// there. For --path-check.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_identity.h"
 
 namespace platform {
+
+// Who besides this user and the system's own accounts (root on Linux;
+// SYSTEM, Administrators and TrustedInstaller on Windows) may change what a
+// directory holds. Empty lists and no other owner: nobody else.
+struct DirWriters {
+  // Who else may put a file into it, and who a directory: on Linux by the
+  // mode bits, "group staff" and "others" (both lists alike; a group named
+  // after this user or root with no other listed member is theirs alone); on
+  // Windows the accounts its access list grants the right to ("Everyone").
+  std::vector<std::string> FileAdders;
+  std::vector<std::string> DirAdders;
+  // Those writers may not remove or rename entries they do not own: the
+  // sticky bit on Linux; on Windows, the list grants them no deleting of
+  // children.
+  bool KeepsOthersEntries = false;
+  // Windows: others may delete this directory itself (its own access list
+  // says so), whatever its parent allows. Never on Linux, where removing an
+  // entry is its parent's business.
+  bool RemovableByOthers = false;
+  // The owner's name when it is neither this user nor one of the system's
+  // own accounts: an owner may change the permissions at will.
+  std::string OtherOwner;
+};
 
 struct DirectoryCheck {
   enum State : int {
@@ -27,11 +52,7 @@ struct DirectoryCheck {
   bool Searchable = true;
   std::string SearchReason;
 
-  // Linux: another user may put a program into it: it is group- or
-  // world-writable without the sticky bit, or it belongs to a user other than
-  // the current one and root. Empty otherwise (always on Windows, whose
-  // access lists are not looked at).
-  std::string WritableByOthers;
+  DirWriters Writers;  // for a directory
 
   std::optional<FileIdentity> Identity;  // for a directory
 };
@@ -39,5 +60,29 @@ struct DirectoryCheck {
 // Checks dir (a relative one against the current directory). Opens the
 // directory for listing but reads no entries. May be called from any thread.
 DirectoryCheck CheckDirectory(const std::string& dir);
+
+// One name a lookup passes, from the root down: "/", "/home", "/home/ww".
+struct PathStep {
+  enum State : int {
+    kDirectory,  // leads to a directory (links followed)
+    kMissing,    // no such entry: whoever may add one to the step before can make it
+    kOther,      // no directory (a dangling link too), or the system would not say
+  };
+  std::string Path;
+  State Kind = kMissing;
+  // The owner of the entry itself (on Linux a symbolic link's own, which
+  // decides who may rename it in a sticky directory) when it is neither this
+  // user nor one of the system's own accounts; for kDirectory and, where
+  // known, kOther.
+  std::string EntryOtherOwner;
+  DirWriters Writers;  // of the directory it leads to (kDirectory)
+};
+
+// The ways a lookup of dir goes: first the names as spelt (a relative dir
+// made absolute against the current directory; on Windows "." and ".."
+// folded as the system folds them), then, when links make it differ, the
+// directory's real path. Each runs from the root down to dir and ends early
+// at the first step that is not a directory. May be called from any thread.
+std::vector<std::vector<PathStep>> LookupWays(const std::string& dir);
 
 }  // namespace platform

@@ -8,41 +8,46 @@
 #include "support/strings.h"
 #include "text/terminal_safe.h"
 
+namespace report {
+
 namespace {
 
-TConsoleColors LevelColors(TPathIssueLevel level) {
-  switch (level) {
-    case pilOk:
+using pathenv::PathIssue;
+using pathenv::PathPieceCheck;
+using pathenv::Severity;
+
+TConsoleColors SeverityColors(Severity severity) {
+  switch (severity) {
+    case Severity::kOk:
       return {ConColor::Green, NoColor};
-    case pilWarning:
+    case Severity::kNote:
+      return {NoColor, NoColor};
+    case Severity::kWarning:
       return {ConColor::Yellow, NoColor};
-    case pilError:
+    case Severity::kBroken:
+    case Severity::kUnsafe:
     default:
       return {ConColor::Red, NoColor};
   }
 }
 
-const char* LevelName(TPathIssueLevel level) {
-  switch (level) {
-    case pilOk:
-      return "ok";
-    case pilWarning:
-      return "warning";
-    case pilError:
-    default:
-      return "error";
-  }
+// The levels the JSON records had before severities ("ok", "warning",
+// "error"), and "note" for the notes that came with them.
+const char* LevelName(Severity severity) {
+  return severity >= Severity::kBroken ? "error" : pathenv::SeverityName(severity);
 }
 
-std::string JsonPathPieceLine(std::int32_t Index, const TPathPieceCheck& Check) {
+std::string JsonPathPieceLine(std::int32_t index, const PathPieceCheck& check) {
   TJsonWriter w;
-  w.BeginObject().Key("index").Int(Index).Key("piece");
-  WriteJsonPath(w, Check.Piece);
+  w.BeginObject().Key("index").Int(index).Key("piece");
+  WriteJsonPath(w, check.Piece);
   bool ok = true;
-  for (const TPathIssue& issue : Check.Issues) ok = ok && issue.Level == pilOk;
-  w.Key("ok").Bool(ok).Key("states").BeginArray();
-  for (const TPathIssue& issue : Check.Issues) {
+  for (const PathIssue& issue : check.Issues) ok = ok && issue.Level == Severity::kOk;
+  w.Key("ok").Bool(ok).Key("severity").String(pathenv::SeverityName(pathenv::WorstOf(check)));
+  w.Key("states").BeginArray();
+  for (const PathIssue& issue : check.Issues) {
     w.BeginObject().Key("state").String(issue.Code).Key("level").String(LevelName(issue.Level));
+    w.Key("severity").String(pathenv::SeverityName(issue.Level));
     w.Key("message").String(issue.Text).EndObject();
   }
   w.EndArray().EndObject();
@@ -51,7 +56,7 @@ std::string JsonPathPieceLine(std::int32_t Index, const TPathPieceCheck& Check) 
 
 }  // namespace
 
-void WritePathCheck(const std::vector<TPathPieceCheck>& checks, const TAppParams& p) {
+void WritePathCheck(const std::vector<PathPieceCheck>& checks, const TAppParams& p) {
   const bool escape = OutsideTextNeedsEscaping();
   for (std::size_t i = 0; i < checks.size(); ++i) {
     if (p.ListingFormat == lfJson) {
@@ -69,8 +74,15 @@ void WritePathCheck(const std::vector<TPathPieceCheck>& checks, const TAppParams
     const auto& issues = checks[i].Issues;
     for (std::size_t k = 0; k < issues.size(); ++k) {
       if (k > 0) Output().Write(", ");
-      WriteColoredText(issues[k].Text, LevelColors(issues[k].Level));
+      // A parent's name comes from the piece: as safe on a terminal as the piece.
+      const std::string text = escape ? TerminalSafeText(issues[k].Text) : issues[k].Text;
+      if (issues[k].Level == Severity::kNote)
+        Output().Write(text);
+      else
+        WriteColoredText(text, SeverityColors(issues[k].Level));
     }
     Output().WriteLn();
   }
 }
+
+}  // namespace report

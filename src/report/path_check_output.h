@@ -5,9 +5,14 @@
 #include "cli/app_params.h"
 #include "pathenv/path_check.h"
 
+namespace report {
+
 // One line per piece: the number with -n (as -ld numbers), the piece, the
-// list separator and the issues, coloured on a terminal (ok green, warnings
-// yellow, errors red). With --json one "path_piece" line per piece (index,
-// piece, ok, and states, each with its state code, level and message); with
-// -0 the pieces alone, as -ld writes them.
-void WritePathCheck(const std::vector<TPathPieceCheck>& checks, const TAppParams& p);
+// list separator and the states, coloured on a terminal by severity (ok
+// green, warnings yellow, unsafe and broken red, notes plain). With --json
+// one "path_piece" line per piece (index, piece, ok when every state is ok,
+// the gravest severity, and states, each with its state code, level,
+// severity and message); with -0 the pieces alone, as -ld writes them.
+void WritePathCheck(const std::vector<pathenv::PathPieceCheck>& checks, const TAppParams& p);
+
+}  // namespace report
