@@ -43,7 +43,7 @@ struct TFlushPolicy {
   // done (a terminal or console, where a person reads).
   std::int64_t MaxAgeMs = 50;
   // EndIfReaderGone asks the system at most this often.
-  std::int64_t ReaderCheckMs = 20;
+  std::int64_t ReaderCheckMs = 10;
 
   // The policy for a stream whose bytes reach a terminal (or not).
   static TFlushPolicy For(bool terminal);
