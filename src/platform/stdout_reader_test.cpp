@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/console.h"
+
 #include <cstdio>
 #include <string>
 
@@ -16,12 +18,12 @@
 namespace {
 
 // What the probe says of standard output while it is the writing end of a
-// pipe whose reading end is open, then once that end is closed, and while it
-// is a file. Standard output is put back before anything is reported: a
-// failed check prints to it.
+// pipe whose reading end is open, then once that end is closed (and what a
+// write then fails with), and while it is a file. Standard output is put
+// back before anything is reported: a failed check prints to it.
 struct TProbes {
   platform::StdOutReader open, closed, file;
-  std::string closedReason;
+  std::string closedReason, writeReason;
 };
 
 #ifdef _WIN32
@@ -35,6 +37,7 @@ TProbes ProbeEachKind() {
   p.open = platform::ProbeStdOutReader();
   ::CloseHandle(readEnd);
   p.closed = platform::ProbeStdOutReader(&p.closedReason);
+  platform::WriteStdOut("x", &p.writeReason);
   ::CloseHandle(writeEnd);
   char name[MAX_PATH] = {}, dir[MAX_PATH] = {};
   ::GetTempPathA(MAX_PATH, dir);
@@ -59,6 +62,10 @@ TProbes ProbeEachKind() {
   p.open = platform::ProbeStdOutReader();
   ::close(ends[0]);
   p.closed = platform::ProbeStdOutReader(&p.closedReason);
+  // Ignored for the write, so that it fails instead of ending the test.
+  void (*const previous)(int) = ::signal(SIGPIPE, SIG_IGN);
+  platform::WriteStdOut("x", &p.writeReason);
+  ::signal(SIGPIPE, previous);
   char name[] = "/tmp/dirscry-stdout-reader-XXXXXX";
   const int file = ::mkstemp(name);
   ::unlink(name);
@@ -75,11 +82,8 @@ TEST(StdOutReader, APipeIsPresentUntilItsReadingEndCloses) {
   const TProbes p = ProbeEachKind();
   EXPECT_EQ(p.open, platform::StdOutReader::kPresent);
   EXPECT_EQ(p.closed, platform::StdOutReader::kGone);
-#ifdef _WIN32
-  EXPECT_EQ(p.closedReason, "The pipe is being closed.");
-#else
-  EXPECT_EQ(p.closedReason, "Broken pipe");
-#endif
+  EXPECT_FALSE(p.closedReason.empty());
+  EXPECT_EQ(p.closedReason, p.writeReason);  // the reason the next write would give
   EXPECT_EQ(p.file, platform::StdOutReader::kUnknown);
 }
 
