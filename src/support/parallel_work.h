@@ -81,7 +81,8 @@ struct Joiner {
 // a stop flag must be seen.
 class Waiter {
  public:
-  Waiter(const TWaitHooks& hooks, bool polled) : hooks_(hooks), polled_(polled) {}
+  Waiter(const TWaitHooks& hooks, bool polled)
+      : hooks_(hooks), idleTime_(std::max(hooks.IdleMs, 1u)), polled_(polled) {}
   // A new item is awaited.
   void Begin() { told_ = false; }
   // One wait on ready (lock held on entry and on return) until done(), an
@@ -92,18 +93,18 @@ class Waiter {
     const auto now = Clock::now();
     if (!told_) {
       told_ = true;
-      idleAt_ = now + std::chrono::milliseconds(hooks_.IdleMs);
+      idleAt_ = now + idleTime_;
       if (hooks_.Waiting) {
         Unlocked(lock, hooks_.Waiting);
         return;
       }
     }
     if (hooks_.Idle && now >= idleAt_) {
-      idleAt_ = now + std::chrono::milliseconds(hooks_.IdleMs);
+      idleAt_ = now + idleTime_;
       Unlocked(lock, hooks_.Idle);
       return;
     }
-    auto until = hooks_.Idle ? idleAt_ : now + std::chrono::milliseconds(hooks_.IdleMs);
+    auto until = hooks_.Idle ? idleAt_ : now + idleTime_;
     if (polled_) until = std::min(until, now + kStopPoll);
     ready.wait_until(lock, until, done);
   }
@@ -115,6 +116,7 @@ class Waiter {
     lock.lock();
   }
   const TWaitHooks& hooks_;
+  const std::chrono::milliseconds idleTime_;
   const bool polled_;
   bool told_ = false;
   std::chrono::steady_clock::time_point idleAt_;
