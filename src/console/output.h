@@ -14,7 +14,7 @@
 //   out-of-band colour change must follow the text (done by the console
 //   module, not by callers), at Flush() and when the program ends (also by
 //   exit() or returning from main without calling Flush). Callers do not
-//   flush per line.
+//   flush per line; a listing that streams asks the stream when (below).
 // - A write to standard output that fails (a full disk, a closed standard
 //   output, a broken pipe when SIGPIPE is ignored) ends the program at once:
 //   "dirscry: write error: <reason>" on standard error, exit code 1. A failed
