@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/stdout_reader.h"
 
 namespace {
 
@@ -22,8 +24,16 @@ constexpr std::uint32_t kUtf8 = 65001;
 
 }  // namespace
 
-TOutputStream::TOutputStream()
-    : controlStart_(std::string::npos), convertCrLf_(platform::StdOutLineBreak() == "\n") {
+TFlushPolicy TFlushPolicy::For(bool terminal) {
+  TFlushPolicy policy;
+  if (terminal) policy.MaxAgeMs = 0;
+  return policy;
+}
+
+TOutputStream::TOutputStream(TMsClock clock)
+    : clock_(clock ? std::move(clock) : TMsClock(&platform::CoarseMonotonicMs)),
+      controlStart_(std::string::npos),
+      convertCrLf_(platform::StdOutLineBreak() == "\n") {
   buffer_.reserve(kBufferSize);
 }
 
@@ -113,22 +123,79 @@ void TOutputStream::WriteOut() {
   std::string bytes;
   bytes.swap(buffer_);
   controlStart_ = std::string::npos;
+  pendingSince_ = -1;
   if (sink_ != nullptr) {
     sink_->append(bytes);
+  } else {
+    std::string reason;
+    switch (target_) {
+      case TOutputTarget::StdOut:
+        if (!platform::WriteStdOut(bytes, &reason)) EndWithWriteError(reason);
+        break;
+      case TOutputTarget::StdErr: platform::WriteStdErr(bytes); break;
+      case TOutputTarget::Discard: break;
+    }
+  }
+  // The buffer keeps its memory: a stream that flushes every line would
+  // otherwise grow a new one for each.
+  if (buffer_.empty()) {
+    bytes.clear();
+    buffer_.swap(bytes);
+  }
+}
+
+void TOutputStream::WriteOutSettled() {
+  if (controlStart_ == std::string::npos) {
+    WriteOut();
     return;
   }
-  std::string reason;
-  switch (target_) {
-    case TOutputTarget::StdOut:
-      if (!platform::WriteStdOut(bytes, &reason)) EndWithWriteError(reason);
-      break;
-    case TOutputTarget::StdErr: platform::WriteStdErr(bytes); break;
-    case TOutputTarget::Discard: break;
+  if (controlStart_ == 0) return;
+  const std::string controls = buffer_.substr(controlStart_);
+  buffer_.resize(controlStart_);
+  WriteOut();
+  buffer_ = controls;
+  controlStart_ = 0;
+}
+
+void TOutputStream::FlushIfDue() {
+  if (buffer_.empty() || controlStart_ == 0) return;
+  const std::int64_t maxAge = FlushPolicy().MaxAgeMs;
+  if (maxAge > 0) {
+    // The clock is read only while output is pending: once per line at most.
+    const std::int64_t now = clock_();
+    if (pendingSince_ < 0) pendingSince_ = now;
+    if (now - pendingSince_ < maxAge) return;
   }
+  WriteOutSettled();
+}
+
+void TOutputStream::FlushForWait() { WriteOutSettled(); }
+
+void TOutputStream::EndIfReaderGone() {
+  if (target_ != TOutputTarget::StdOut || sink_ != nullptr) return;
+  const std::int64_t now = clock_();
+  if (readerCheckedAt_ >= 0 && now - readerCheckedAt_ < FlushPolicy().ReaderCheckMs) return;
+  readerCheckedAt_ = now;
+  std::string reason;
+  if (platform::ProbeStdOutReader(&reason) != platform::StdOutReader::kGone) return;
+  platform::RaiseBrokenPipe();
+  EndWithWriteError(reason);
+}
+
+const TFlushPolicy& TOutputStream::FlushPolicy() {
+  if (chosenPolicy_) return *chosenPolicy_;
+  if (!targetPolicy_) {
+    const bool terminal = target_ == TOutputTarget::StdOut   ? platform::QueryStdOutConsole().IsConsole
+                          : target_ == TOutputTarget::StdErr ? platform::StdErrIsTerminal()
+                                                             : false;
+    targetPolicy_ = TFlushPolicy::For(terminal);
+  }
+  return *targetPolicy_;
 }
 
 void TOutputStream::SetTarget(TOutputTarget target) {
   Flush();
+  if (target != target_) targetPolicy_.reset();
   target_ = target;
 }
 
@@ -195,6 +262,21 @@ TStdOutContent StdOutContent() { return content; }
 
 TOutputStream& DataOutput() {
   return content == TStdOutContent::Everything ? Output() : DataStream();
+}
+
+void FlushOutputIfDue() {
+  if (&DataOutput() != &Output()) DataOutput().FlushIfDue();
+  Output().FlushIfDue();
+}
+
+void FlushOutputForWait() {
+  if (&DataOutput() != &Output()) DataOutput().FlushForWait();
+  Output().FlushForWait();
+}
+
+void EndOutputIfReaderGone() {
+  if (&DataOutput() != &Output()) DataOutput().EndIfReaderGone();
+  Output().EndIfReaderGone();
 }
 
 TOutputCapture::TOutputCapture(TOutputStream& stream)

@@ -14,22 +14,48 @@
 //   out-of-band colour change must follow the text (done by the console
 //   module, not by callers), at Flush() and when the program ends (also by
 //   exit() or returning from main without calling Flush). Callers do not
-//   flush per line.
+//   flush per line; a listing that streams asks the stream when (below).
 // - A write to standard output that fails (a full disk, a closed standard
 //   output, a broken pipe when SIGPIPE is ignored) ends the program at once:
 //   "dirscry: write error: <reason>" on standard error, exit code 1. A failed
 //   write to standard error is ignored: there is nowhere left to report it.
+// - A listing written as its records are done streams: its writer calls
+//   FlushIfDue after each record, FlushForWait before it waits for the next
+//   one and EndIfReaderGone while it waits (or the *Output* forms below, for
+//   both streams), so that a line reaches its reader promptly without a
+//   system call per line on a pipe, and `| head -1` ends the run at once.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // Where a stream's bytes go.
 enum class TOutputTarget : std::int32_t { StdOut, StdErr, Discard };
 
+// When a streaming listing's pending output leaves before the buffer is full.
+struct TFlushPolicy {
+  // FlushIfDue writes pending output once the oldest of it has waited this
+  // long: 50 ms is below what a reader notices as a delay, and costs at most
+  // 20 writes a second; a listing that is all ready still leaves in
+  // buffer-sized writes. 0 writes it at every FlushIfDue: each line as it is
+  // done (a terminal or console, where a person reads).
+  std::int64_t MaxAgeMs = 50;
+  // EndIfReaderGone asks the system at most this often.
+  std::int64_t ReaderCheckMs = 10;
+
+  // The policy for a stream whose bytes reach a terminal (or not).
+  static TFlushPolicy For(bool terminal);
+};
+
+// Milliseconds from a clock that never goes back (a seam for tests).
+using TMsClock = std::function<std::int64_t()>;
+
 class TOutputStream {
  public:
-  TOutputStream();
+  // clock (default: platform::CoarseMonotonicMs) times the streaming checks.
+  explicit TOutputStream(TMsClock clock = {});
   ~TOutputStream();
   TOutputStream(const TOutputStream&) = delete;
   TOutputStream& operator=(const TOutputStream&) = delete;
@@ -72,13 +98,42 @@ class TOutputStream {
   // once, so that output made while static objects are destroyed is not lost.
   void FinalFlush();
 
+  // --- Streaming: called by the writing thread of a listing -----------------
+  // What follows writes only whole texts: a CR that may begin a line break
+  // and trailing control sequences stay held, so the bytes are exactly those
+  // a single flush at the end would give.
+  //
+  // After each record: writes the pending output once it is older than the
+  // policy's MaxAgeMs (at once when that is 0).
+  void FlushIfDue();
+  // Before the writing thread waits for work that is not done (the next
+  // record), or does a long piece of it itself: writes the pending output.
+  void FlushForWait();
+  // While it waits, as often as it likes (the system is asked at most every
+  // ReaderCheckMs): when this stream writes to standard output and its
+  // reader has gone (platform/stdout_reader.h), ends the program as its next
+  // write would end it: by SIGPIPE where that is the default, else with the
+  // write error above.
+  void EndIfReaderGone();
+  // The policy in force: the one set, else the one for this stream's target
+  // (TFlushPolicy::For, asked of the system once per target).
+  const TFlushPolicy& FlushPolicy();
+  void SetFlushPolicy(const TFlushPolicy& policy) { chosenPolicy_ = policy; }
+
  private:
   void AppendText(std::string& dest, std::string_view text);
   void ResolvePendingCr();
   void WriteOut();
+  // Writes the buffer up to its trailing control sequences, which stay.
+  void WriteOutSettled();
 
   std::string buffer_;
   std::string* sink_ = nullptr;
+  TMsClock clock_;
+  std::optional<TFlushPolicy> chosenPolicy_;  // set by SetFlushPolicy
+  std::optional<TFlushPolicy> targetPolicy_;  // the target's, once asked
+  std::int64_t pendingSince_ = -1;            // when FlushIfDue first saw the pending output
+  std::int64_t readerCheckedAt_ = -1;
   std::size_t controlStart_;    // where trailing control sequences begin, npos when none
   std::uint32_t codePage_ = 65001;
   TOutputTarget target_ = TOutputTarget::StdOut;
@@ -104,6 +159,12 @@ TStdOutContent StdOutContent();
 // The stream of machine-readable data: Output() itself under Everything,
 // else a stream of its own on standard output (DataOnly) or nowhere.
 TOutputStream& DataOutput();
+
+// The streaming calls of TOutputStream for both streams in use (the data
+// stream first, as at the end of the program): what a listing's writer calls.
+void FlushOutputIfDue();
+void FlushOutputForWait();
+void EndOutputIfReaderGone();
 
 // Captures everything written through a stream, Output() by default, while
 // it lives (a test seam for every room). The captured bytes are exactly what standard output would

@@ -226,3 +226,121 @@ TEST(StdOutContent, SendsTheTextsElsewhereWhenStandardOutputHoldsData) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stream on a sink, timed by a clock the test moves.
+struct TTimedStream {
+  std::string sink;
+  std::int64_t now = 1000;
+  int clockReads = 0;
+  TOutputStream stream{[this] {
+    ++clockReads;
+    return now;
+  }};
+  explicit TTimedStream(std::int64_t maxAgeMs) {
+    stream.RedirectTo(&sink);
+    TFlushPolicy policy;
+    policy.MaxAgeMs = maxAgeMs;
+    stream.SetFlushPolicy(policy);
+  }
+};
+
+TEST(StreamingFlush, PendingLinesLeaveOnceTheOldestIsDueOrAtOnceOnATerminal) {
+  // Each step: the clock, a line written (or none), then FlushIfDue; what
+  // has reached the sink after it.
+  struct Step {
+    std::int64_t at;
+    const char* line;
+    const char* delivered;
+  };
+  const struct {
+    std::int64_t maxAgeMs;
+    std::vector<Step> steps;
+  } cases[] = {
+      {50,
+       {{1000, "a", ""},
+        {1030, "b", ""},
+        {1049, nullptr, ""},
+        {1050, nullptr, "a|b|"},  // the oldest pending line is 50 ms old
+        {1060, "c", "a|b|"},      // the age counts from the first check that saw it
+        {1100, nullptr, "a|b|"},
+        {1110, "d", "a|b|c|d|"}}},
+      {0, {{1000, "a", "a|"}, {1000, "b", "a|b|"}, {1001, nullptr, "a|b|"}}},
+  };
+  for (const auto& c : cases) {
+    TTimedStream t(c.maxAgeMs);
+    for (const Step& step : c.steps) {
+      t.now = step.at;
+      if (step.line != nullptr) t.stream.Write(std::string(step.line) + "|");
+      t.stream.FlushIfDue();
+      EXPECT_EQ(t.sink, step.delivered) << "max age " << c.maxAgeMs << ", at " << step.at;
+    }
+  }
+}
+
+TEST(StreamingFlush, AListingThatIsAllReadyStillLeavesInBufferSizedWrites) {
+  // 300 000 bytes written over 30 ms, checked after every line.
+  TTimedStream t(50);
+  std::size_t deliveries = 0, seen = 0;
+  const std::string line(99, 'x');
+  for (int i = 0; i < 3000; ++i) {
+    t.now = 1000 + i / 100;
+    t.stream.WriteLn(line);
+    t.stream.FlushIfDue();
+    if (t.sink.size() != seen) ++deliveries, seen = t.sink.size();
+  }
+  EXPECT_LE(deliveries, 5u);
+  // The same written over 3 s: one more write per 50 ms at most.
+  TTimedStream slow(50);
+  deliveries = seen = 0;
+  for (int i = 0; i < 3000; ++i) {
+    slow.now = 1000 + i;
+    slow.stream.WriteLn(line);
+    slow.stream.FlushIfDue();
+    if (slow.sink.size() != seen) ++deliveries, seen = slow.sink.size();
+  }
+  EXPECT_GE(deliveries, 3000u / 51);
+  EXPECT_LE(deliveries, 3000u / 50 + 5);
+}
+
+TEST(StreamingFlush, TheClockIsReadOnlyWhileOutputIsPending) {
+  TTimedStream t(50);
+  for (int i = 0; i < 100; ++i) t.stream.FlushIfDue();
+  t.stream.EndIfReaderGone();  // on a sink there is no reader to ask about
+  EXPECT_EQ(t.clockReads, 0);
+  t.stream.Write("a");
+  t.stream.FlushIfDue();
+  t.stream.FlushIfDue();
+  EXPECT_EQ(t.clockReads, 2);
+}
+
+TEST(StreamingFlush, AFlushForAWaitWritesWholeTextsOnly) {
+  // Whatever the flushes, the bytes are those one flush at the end gives: a
+  // CR that may begin a line break and trailing colour changes stay held.
+  const struct {
+    std::string write, linux;  // on Windows every byte leaves at once
+  } steps[] = {{"a\r", "a"}, {"\nb\r", "a\nb"}, {"\n", "a\nb\n"}};
+  TTimedStream t(50);
+  std::string once, written;
+  TOutputStream whole;
+  whole.RedirectTo(&once);
+  for (const auto& step : steps) {
+    t.stream.Write(step.write);
+    t.stream.FlushForWait();
+    whole.Write(step.write);
+    written += step.write;
+    EXPECT_EQ(t.sink, LinuxLineBreaks() ? step.linux : written);
+  }
+  t.stream.WriteControl("<1>");
+  t.stream.FlushForWait();
+  t.stream.WriteControl("<2>");  // replaces <1>, which never left
+  t.stream.Write("c");
+  t.stream.Flush();
+  whole.WriteControl("<2>");
+  whole.Write("c");
+  whole.Flush();
+  EXPECT_EQ(t.sink, once);
+}
+
+}  // namespace

@@ -12,6 +12,12 @@ namespace platform {
 // Only differences between two values mean anything.
 std::int64_t MonotonicMs();
 
+// The same clock read cheaply, to within a few milliseconds (Linux's coarse
+// monotonic clock; the tick count on Windows, in steps of about 16 ms): for
+// checks made once per line written, where MonotonicMs would cost more than
+// the check saves. Not comparable with MonotonicMs.
+std::int64_t CoarseMonotonicMs();
+
 // The local date and time now, with milliseconds.
 TDateTime LocalNow();
 

@@ -9,15 +9,24 @@
 namespace {
 
 TEST(ClockTest, MillisecondsNeverGoBackAndDoAdvance) {
-  std::int64_t previous = platform::MonotonicMs();
-  for (int i = 0; i < 100000; ++i) {
-    const std::int64_t now = platform::MonotonicMs();
-    ASSERT_GE(now, previous);
-    previous = now;
+  const struct {
+    const char* name;
+    std::int64_t (*clock)();
+    std::int64_t stepMs;  // how far it may lag: the tick count moves in steps of about 16 ms
+  } clocks[] = {{"monotonic", &platform::MonotonicMs, 0},
+                {"coarse", &platform::CoarseMonotonicMs, 20}};
+  for (const auto& c : clocks) {
+    SCOPED_TRACE(c.name);
+    std::int64_t previous = c.clock();
+    for (int i = 0; i < 100000; ++i) {
+      const std::int64_t now = c.clock();
+      ASSERT_GE(now, previous);
+      previous = now;
+    }
+    const std::int64_t before = c.clock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_GE(c.clock() - before, 50 - c.stepMs);
   }
-  const std::int64_t before = platform::MonotonicMs();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_GE(platform::MonotonicMs() - before, 20);
 }
 
 TEST(ClockTest, LocalNowIsTodaysDateAndTime) {

@@ -28,13 +28,18 @@ constexpr std::size_t kMostPerClaim = 16;
 // How many files from Start on one thread takes at once: small files several
 // together, so that the threads meet at the window's lock once per few files
 // (a version block or a small file's digest costs less than waking the
-// writing thread); a large file alone.
+// writing thread); a large file alone, never after small ones, whose lines
+// would wait for its digest.
 std::size_t FilesPerClaim(const TFileInfoArray& Files, std::size_t Start, bool Digests) {
   constexpr std::int64_t kClaimCost = 1024 * 1024;
   std::int64_t cost = 0;
   std::size_t n = 0;
-  while (Start + n < Files.size() && n < kMostPerClaim && cost < kClaimCost)
-    cost += FileWorkOf(Files[Start + n++], Digests);
+  while (Start + n < Files.size() && n < kMostPerClaim) {
+    const std::int64_t work = FileWorkOf(Files[Start + n], Digests);
+    if (n > 0 && cost + work > kClaimCost) break;
+    cost += work;
+    ++n;
+  }
   return n;
 }
 
@@ -147,8 +152,11 @@ bool WriteFileBatch(TFileListWriter& Writer, const TFileInfoArray& Files, std::s
   const TFileRecordRequest& request = Writer.Request();
   if (!ReadsFileData(params)) {
     // Nothing to read: the records are made as the lines are written.
-    for (std::size_t i = First; i < Files.size(); ++i)
+    for (std::size_t i = First; i < Files.size(); ++i) {
+      if (platform::InterruptFlag().load(std::memory_order_relaxed)) return false;
       Writer.Write(Files[i], ComputeFileRecord(Files[i], request));
+      FlushOutputIfDue();
+    }
     return true;
   }
   // Files are read ahead on the pool, a few per thread, and written in order;
@@ -162,18 +170,33 @@ bool WriteFileBatch(TFileListWriter& Writer, const TFileInfoArray& Files, std::s
   pass.Control.Stop = &platform::InterruptFlag();
   pass.Control.OnBlock = [&progress, threads](std::size_t size) {
     progress.AddBytes(static_cast<std::int64_t>(size));
-    if (threads <= 1) progress.Tick();  // the reading thread is the writing one
+    if (threads > 1) return;
+    // The reading thread is the writing one: the lines before this file
+    // leave while it is read, and a reader gone ends the run.
+    progress.Tick();
+    FlushOutputIfDue();
+    EndOutputIfReaderGone();
   };
+  // The lines done leave before the writer waits for the next, and while it
+  // waits a reader gone (`| head -1`) ends the run.
+  TWaitHooks wait;
+  wait.Waiting = &FlushOutputForWait;
+  wait.Idle = [&progress] {
+    progress.Tick();
+    EndOutputIfReaderGone();
+  };
+  wait.IdleMs = 20;
   return RunInOrder<TFileRecord>(
       shown, threads, kFilesInFlightPerThread * kMostPerClaim * threads,
       [&](std::size_t i) { return ComputeFileRecord(Files[First + i], request, pass); },
       [&](std::size_t i, const TFileRecord& record) {
         const TFileExtInfo& info = Files[First + i];
         Writer.Write(info, record);
+        FlushOutputIfDue();
         progress.FileDone(digests ? 0 : info.Size);
         progress.Tick();
       },
-      &platform::InterruptFlag(), [&progress] { progress.Tick(); }, 100,
+      &platform::InterruptFlag(), wait,
       [&](std::size_t i) { return FilesPerClaim(Files, First + i, digests); });
 }
 

@@ -30,7 +30,23 @@ void ForEachChunk(std::size_t count, unsigned threads, std::size_t chunk,
 // there are items.
 unsigned ThreadsFor(std::size_t count, unsigned threads);
 
+// What the thread that consumes results in order is told while the next one
+// is not done (the writer of a listing flushes its output, redraws progress).
+struct TWaitHooks {
+  // Called once, at once, each time it is about to wait for a result: the
+  // moment to write out what it holds, so that nothing it has sits unseen
+  // while it waits.
+  std::function<void()> Waiting;
+  // Called about every IdleMs milliseconds while it waits.
+  std::function<void()> Idle;
+  unsigned IdleMs = 100;
+};
+
 namespace parallel_detail {
+// An interrupt cannot wake a condition variable, so a wait that a stop flag
+// may end looks at the flag this often.
+inline constexpr auto kStopPoll = std::chrono::milliseconds(10);
+
 // One item's place in the window: its result, or what computing it raised.
 // The result lives on the heap: a window holds hundreds of slots, and a
 // record can be large, so slots held in place would cost a page fault for
@@ -59,6 +75,52 @@ struct Joiner {
     workers.Return();
   }
 };
+
+// The consuming thread's waits for one item after another: the hooks told
+// (Waiting once per item, Idle about every IdleMs), and a bounded wait where
+// a stop flag must be seen.
+class Waiter {
+ public:
+  Waiter(const TWaitHooks& hooks, bool polled)
+      : hooks_(hooks), idleTime_(std::max(hooks.IdleMs, 1u)), polled_(polled) {}
+  // A new item is awaited.
+  void Begin() { told_ = false; }
+  // One wait on ready (lock held on entry and on return) until done(), an
+  // idle call or a poll; the caller checks its condition again.
+  template <typename Done>
+  void Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& ready, Done&& done) {
+    using Clock = std::chrono::steady_clock;
+    const auto now = Clock::now();
+    if (!told_) {
+      told_ = true;
+      idleAt_ = now + idleTime_;
+      if (hooks_.Waiting) {
+        Unlocked(lock, hooks_.Waiting);
+        return;
+      }
+    }
+    if (hooks_.Idle && now >= idleAt_) {
+      idleAt_ = now + idleTime_;
+      Unlocked(lock, hooks_.Idle);
+      return;
+    }
+    auto until = hooks_.Idle ? idleAt_ : now + idleTime_;
+    if (polled_) until = std::min(until, now + kStopPoll);
+    ready.wait_until(lock, until, done);
+  }
+
+ private:
+  static void Unlocked(std::unique_lock<std::mutex>& lock, const std::function<void()>& call) {
+    lock.unlock();
+    call();
+    lock.lock();
+  }
+  const TWaitHooks& hooks_;
+  const std::chrono::milliseconds idleTime_;
+  const bool polled_;
+  bool told_ = false;
+  std::chrono::steady_clock::time_point idleAt_;
+};
 }  // namespace parallel_detail
 
 // Computes compute(i) for every i in [0, count) and passes each result to
@@ -70,17 +132,18 @@ struct Joiner {
 // compute(1)... An exception raised by compute(i) is rethrown where
 // consume(i) would have run, after every earlier item was consumed; one
 // raised by consume stops the workers and passes on. While the calling thread
-// waits for the next result it calls idle() (when given) about every
-// idleMs milliseconds. When `stop` (may be null) becomes true no further item
+// waits for the next result it tells `wait` (see TWaitHooks); with one thread
+// it never waits. When `stop` (may be null) becomes true no further item
 // is started or consumed, and RunInOrder returns false once the workers have
-// finished what they hold; it returns true when every item was consumed.
+// finished what they hold (a waiting caller sees the flag within
+// parallel_detail::kStopPoll); it returns true when every item was consumed.
 // claim(i) (when given; called under the window's lock, so it must be quick)
 // says how many items from i on a worker takes at once: cheap items taken
 // several at a time meet at the lock once per claim rather than once each.
 template <typename Result, typename Compute, typename Consume>
 bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute&& compute,
                 Consume&& consume, const std::atomic<bool>* stop = nullptr,
-                const std::function<void()>& idle = nullptr, unsigned idleMs = 100,
+                const TWaitHooks& wait = {},
                 const std::function<std::size_t(std::size_t)>& claim = nullptr) {
   auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
   threads = ThreadsFor(count, threads);
@@ -158,11 +221,11 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
 
   TWorkerPool::TLoan workers = TWorkerPool::Shared().Lend(threads, workerLoop);
   if (!workers.Granted())
-    return RunInOrder<Result>(count, 1, window, compute, consume, stop, idle, idleMs, claim);
+    return RunInOrder<Result>(count, 1, window, compute, consume, stop, wait, claim);
   // Stops the workers and takes them back however the consuming loop ends.
   const parallel_detail::Joiner joiner{workers, mutex, quit, roomFreed};
+  parallel_detail::Waiter waiter{wait, stop != nullptr};
 
-  const auto idleWait = std::chrono::milliseconds(idleMs);
   std::vector<std::unique_ptr<Result>> ownResults;
   std::vector<std::exception_ptr> ownErrors;
   for (std::size_t i = 0; i < count; ++i) {
@@ -171,6 +234,7 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
     {
       std::unique_lock lock(mutex);
       Slot& slot = slots[i % window];
+      waiter.Begin();
       while (!slot.ready) {
         if (stopped()) return false;
         // Cheap items (several to a claim) are computed here too while the
@@ -181,15 +245,7 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
           runClaim(lock, ownResults, ownErrors);
           continue;
         }
-        if (idle) {
-          if (!resultReady.wait_for(lock, idleWait, [&] { return slot.ready || stopped(); })) {
-            lock.unlock();
-            idle();
-            lock.lock();
-          }
-        } else {
-          resultReady.wait_for(lock, idleWait, [&] { return slot.ready || stopped(); });
-        }
+        waiter.Wait(lock, resultReady, [&] { return slot.ready || stopped(); });
       }
       taken = std::move(slot);
       slot = Slot{};
@@ -222,11 +278,13 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
 // consume returns false to end the run, which then returns false once the
 // workers have finished what they hold; true when every item was consumed.
 // An exception raised by compute is rethrown in that item's turn; one raised
-// by consume stops the workers and passes on. With threads <= 1, or when no
-// thread can be started, everything runs on the calling thread in order.
+// by consume stops the workers and passes on. While the calling thread waits
+// for the next result it tells `wait` (see TWaitHooks). With threads <= 1, or
+// when no thread can be started, everything runs on the calling thread in
+// order (and it never waits).
 template <typename Item, typename Result, typename Compute, typename Consume>
 bool RunGrowingInOrder(std::vector<Item> items, unsigned threads, std::size_t maxClaim,
-                       Compute&& compute, Consume&& consume) {
+                       Compute&& compute, Consume&& consume, const TWaitHooks& wait = {}) {
   // Items keep their place when the list grows or its front is dropped: the
   // item consume is given stays valid.
   std::deque<Item> list(std::make_move_iterator(items.begin()),
@@ -321,7 +379,8 @@ bool RunGrowingInOrder(std::vector<Item> items, unsigned threads, std::size_t ma
   if (!workers.Granted())
     return RunGrowingInOrder<Item, Result>(
         std::vector<Item>(std::make_move_iterator(list.begin()), std::make_move_iterator(list.end())),
-        1, maxClaim, compute, consume);
+        1, maxClaim, compute, consume, wait);
+  parallel_detail::Waiter waiter{wait, false};
 
   for (std::size_t i = 0;; ++i) {
     Slot taken;
@@ -338,7 +397,8 @@ bool RunGrowingInOrder(std::vector<Item> items, unsigned threads, std::size_t ma
           const std::size_t wanted = std::min<std::size_t>(idleWorkers, claimable());
           for (std::size_t w = 0; w < wanted; ++w) workReady.notify_one();
         }
-        resultReady.wait(lock, [&] { return slot.ready; });
+        waiter.Begin();
+        while (!slot.ready) waiter.Wait(lock, resultReady, [&] { return slot.ready; });
         consumerWaiting = false;
       }
       taken = std::move(slot);

@@ -87,7 +87,7 @@ TEST(RunInOrder, ConsumesInOrderWithinTheWindow) {
           order.push_back(i);
           inFlight.fetch_sub(1);
         },
-        nullptr, nullptr, 100, [&claimed](std::size_t) -> std::size_t { return claimed; });
+        nullptr, {}, [&claimed](std::size_t) -> std::size_t { return claimed; });
     EXPECT_TRUE(done);
     ASSERT_EQ(order.size(), count);
     for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(order[i], i);
@@ -172,10 +172,62 @@ TEST(RunInOrder, CallsIdleWhileWaiting) {
         while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return 0;
       },
-      [](std::size_t, int&) {}, &stop, [&] { ++idles; }, 5);
+      [](std::size_t, int&) {}, &stop, TWaitHooks{nullptr, [&] { ++idles; }, 5});
   stopper.join();
   EXPECT_FALSE(done);
   EXPECT_GE(idles.load(), 2);
+}
+
+// Item i > 0 is done only once the caller has said i times that it is about
+// to wait: a run that did not say so at once would never end (each item
+// gives up after a while, with a wrong result).
+int DoneAfterTold(std::size_t i, const std::atomic<std::size_t>& told) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (told.load() < i) {
+    if (std::chrono::steady_clock::now() > giveUp) return -1;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return static_cast<int>(i);
+}
+
+TEST(RunInOrder, SaysAtOnceThatItIsAboutToWaitOncePerItemAwaited) {
+  const std::size_t count = 4;
+  std::atomic<std::size_t> told{0};
+  std::atomic<int> idles{0};
+  std::vector<int> results;
+  TWaitHooks hooks;
+  hooks.Waiting = [&] { ++told; };
+  hooks.Idle = [&] { ++idles; };
+  hooks.IdleMs = 1;
+  const bool done = RunInOrder<int>(
+      count, 2, 4, [&](std::size_t i) { return DoneAfterTold(i, told); },
+      [&](std::size_t, int& result) { results.push_back(result); }, nullptr, hooks);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(results, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_LE(told.load(), count);  // idle wake-ups do not repeat it
+}
+
+TEST(RunInOrder, AWaitingCallerSeesAStopPromptlyWhateverItsIdleTime) {
+  std::atomic<bool> stop{false};
+  TWaitHooks hooks;
+  hooks.Idle = [] {};
+  hooks.IdleMs = 600'000;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stop = true;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const bool done = RunInOrder<int>(
+      2, 2, 4,
+      [&](std::size_t) {
+        while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+      },
+      [](std::size_t, int&) {}, &stop, hooks);
+  const auto took = std::chrono::steady_clock::now() - start;
+  stopper.join();
+  EXPECT_FALSE(done);
+  EXPECT_LT(took, std::chrono::seconds(10));  // far below the idle time
 }
 
 }  // namespace
@@ -198,7 +250,7 @@ TEST(RunInOrder, AStopWithinAClaimLeavesNoGap) {
           EXPECT_EQ(value, i);
           consumed.push_back(i);
         },
-        &stop, nullptr, 100, [claimed](std::size_t) { return claimed; });
+        &stop, {}, [claimed](std::size_t) { return claimed; });
     EXPECT_FALSE(done);
     EXPECT_LE(consumed.size(), 38u);
     for (std::size_t i = 0; i < consumed.size(); ++i) ASSERT_EQ(consumed[i], i) << claimed;
@@ -275,6 +327,28 @@ TEST(RunGrowingInOrder, AFailureIsRaisedInItsTurnAndAStopEndsTheRun) {
     ASSERT_EQ(stopped.consumed.size(), 58u);
     for (std::size_t i = 0; i < stopped.consumed.size(); ++i) ASSERT_EQ(stopped.consumed[i], i);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunGrowingInOrder, SaysAtOnceThatItIsAboutToWait) {
+  std::atomic<std::size_t> told{0};
+  std::vector<int> results;
+  TWaitHooks hooks;
+  hooks.Waiting = [&] { ++told; };
+  const bool done = RunGrowingInOrder<std::size_t, int>(
+      {0}, 3, 1, [&](std::size_t n) { return DoneAfterTold(n, told); },
+      [&](const std::size_t& n, int& result, auto&& add) {
+        results.push_back(result);
+        if (n < 3) add(n + 1);
+        return true;
+      },
+      hooks);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(results, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_LE(told.load(), 4u);
 }
 
 }  // namespace

@@ -7,6 +7,12 @@
  *   DIRSCRY_E2E_PATH     "x" followed by the PATH value; absent: PATH unset
  *   DIRSCRY_E2E_SET_name the value of the variable name (Wine's registry
  *                        values, such as PATHEXT, win over the Unix ones)
+ *   DIRSCRY_E2E_FIRST_LINE when set: the program's standard output is a
+ *                        Windows pipe, of which the launcher copies the first
+ *                        line to its own standard output and then closes it,
+ *                        as `| head -1` does (a Unix pipe, which Wine hands
+ *                        a Windows program, cannot tell it that its reader
+ *                        has gone until it writes)
  *
  * The program inherits the standard handles; its exit code is returned
  * (126 when it could not be started, the error on standard error). */
@@ -57,16 +63,31 @@ static void set_requested_variables(void) {
   free(copy);
 }
 
+/* Copies what comes through up to and including the first line break to
+ * standard output, then closes the pipe. */
+static void copy_first_line(HANDLE read_end) {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  char c;
+  DWORD got = 0, written = 0;
+  while (ReadFile(read_end, &c, 1, &got, NULL) && got == 1) {
+    WriteFile(out, &c, 1, &written, NULL);
+    if (c == '\n') break;
+  }
+  CloseHandle(read_end);
+}
+
 int main(void) {
   wchar_t* exe = get_env(L"DIRSCRY_E2E_EXE");
   wchar_t* cmdline = get_env(L"DIRSCRY_E2E_CMDLINE");
   wchar_t* path = get_env(L"DIRSCRY_E2E_PATH");
+  const int first_line_only = get_env(L"DIRSCRY_E2E_FIRST_LINE") != NULL;
   if (exe == NULL || cmdline == NULL) return 125;
   set_requested_variables();
   SetEnvironmentVariableW(L"PATH", (path != NULL && path[0] == L'x') ? path + 1 : NULL);
   SetEnvironmentVariableW(L"DIRSCRY_E2E_EXE", NULL);
   SetEnvironmentVariableW(L"DIRSCRY_E2E_CMDLINE", NULL);
   SetEnvironmentVariableW(L"DIRSCRY_E2E_PATH", NULL);
+  SetEnvironmentVariableW(L"DIRSCRY_E2E_FIRST_LINE", NULL);
 
   STARTUPINFOW si;
   PROCESS_INFORMATION pi;
@@ -77,6 +98,12 @@ int main(void) {
   si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  HANDLE first_line = NULL; /* the reading end of the program's output pipe */
+  if (first_line_only) {
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, NULL, TRUE};
+    if (!CreatePipe(&first_line, &si.hStdOutput, &inherited, 0)) return 126;
+    SetHandleInformation(first_line, HANDLE_FLAG_INHERIT, 0);
+  }
   /* Under load Wine now and then loses a new process while it starts up;
    * CreateProcessW then fails with ERROR_INTERNAL_ERROR. Only that failure is
    * tried again, a few times, and each try is reported on standard error
@@ -93,6 +120,10 @@ int main(void) {
             (unsigned long)error, attempt, kStartAttempts);
     fflush(stderr);
     Sleep(100 * attempt);
+  }
+  if (first_line != NULL) {
+    CloseHandle(si.hStdOutput); /* the program holds the only writing end now */
+    copy_first_line(first_line);
   }
   DWORD code = 127;
   if (WaitForSingleObject(pi.hProcess, INFINITE) != WAIT_OBJECT_0 ||

@@ -19,6 +19,8 @@ std::int64_t MonotonicMs() {
   return static_cast<std::int64_t>(GetTickCount64());
 }
 
+std::int64_t CoarseMonotonicMs() { return static_cast<std::int64_t>(GetTickCount64()); }
+
 TDateTime LocalNow() {
   SYSTEMTIME st{};
   GetLocalTime(&st);
