@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/output.h"
 #include "platform/clock.h"
 #include "records/file_work.h"
 
@@ -25,9 +26,10 @@ TListingStream::TListingStream(const TAppParams& params, TConsoleColors errorCol
 
 bool TListingStream::Add(const std::string& fileName) {
   if (stopped_) return false;
-  const std::int64_t now = platform::MonotonicMs();
+  const std::int64_t now = platform::CoarseMonotonicMs();
   if (pending_.empty()) oldestPendingMs_ = now;
   pending_.emplace_back().FileName = fileName;
+  FlushOutputIfDue();  // lines written before stay no longer than they may
   if (pending_.size() >= kBatchFiles || now - oldestPendingMs_ >= kBatchAgeMs)
     return WritePending(false);
   return true;

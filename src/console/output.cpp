@@ -22,11 +22,16 @@ constexpr std::uint32_t kUtf8 = 65001;
   std::_Exit(1);
 }
 
+// A person reading a terminal sees no delay of 10 ms, and a long listing
+// through a terminal then costs a write per few hundred lines, not one per
+// line.
+constexpr std::int64_t kTerminalMaxAgeMs = 10;
+
 }  // namespace
 
 TFlushPolicy TFlushPolicy::For(bool terminal) {
   TFlushPolicy policy;
-  if (terminal) policy.MaxAgeMs = 0;
+  if (terminal) policy.MaxAgeMs = kTerminalMaxAgeMs;
   return policy;
 }
 

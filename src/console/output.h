@@ -39,8 +39,8 @@ struct TFlushPolicy {
   // FlushIfDue writes pending output once the oldest of it has waited this
   // long: 50 ms is below what a reader notices as a delay, and costs at most
   // 20 writes a second; a listing that is all ready still leaves in
-  // buffer-sized writes. 0 writes it at every FlushIfDue: each line as it is
-  // done (a terminal or console, where a person reads).
+  // buffer-sized writes. A terminal or console, where a person reads, gets
+  // 10 ms; 0 writes it at every FlushIfDue (each line as it is done).
   std::int64_t MaxAgeMs = 50;
   // EndIfReaderGone asks the system at most this often.
   std::int64_t ReaderCheckMs = 10;
