@@ -11,6 +11,7 @@ import json
 import os
 import pathlib
 import re
+import shutil
 import subprocess
 import urllib.parse
 import zipfile
@@ -34,6 +35,7 @@ USER_PATH = r"%USERPROFILE%\AppData\Local\Microsoft\WindowsApps"
 @dataclasses.dataclass
 class Packages:
     version: str
+    homepage: str  # the program's, as CMake hands it to CPack
     dir: pathlib.Path
     zip: pathlib.Path
     msi: pathlib.Path
@@ -59,7 +61,8 @@ def packages(dirscry, tmp_path_factory) -> Packages:
     zip_file = zip_file.rename(out / zip_file.name)
     [msi] = script("build-msi", build_dir(dirscry), out)
     script("write-manifests", build_dir(dirscry), out)
-    return Packages(project_version(dirscry), out, zip_file, pathlib.Path(msi))
+    description = json.loads((build_dir(dirscry) / "packaging" / "windows-package.json").read_text())
+    return Packages(project_version(dirscry), description["homepage"], out, zip_file, pathlib.Path(msi))
 
 
 def msi_property(msi: pathlib.Path, name: str) -> str:
@@ -72,9 +75,8 @@ def msi_property(msi: pathlib.Path, name: str) -> str:
 
 def assert_download_url(url: str, packages: Packages, file: pathlib.Path) -> None:
     """A release file's address: on the home page's host, named as the file."""
-    home = json.loads((packages.dir / "dirscry.json").read_text())["homepage"]
     parts = urllib.parse.urlsplit(url)
-    assert (parts.scheme, parts.netloc) == ("https", urllib.parse.urlsplit(home).netloc)
+    assert (parts.scheme, parts.netloc) == ("https", urllib.parse.urlsplit(packages.homepage).netloc)
     assert parts.path.endswith(f"/{packages.version}/{file.name}")
 
 
@@ -82,7 +84,7 @@ def test_scoop_manifest_installs_the_zip_beside_it(packages):
     manifest = json.loads((packages.dir / "dirscry.json").read_text())
     for field in ("version", "description", "homepage", "license", "url", "hash", "bin"):
         assert isinstance(manifest.get(field), str) and manifest[field], field
-    assert manifest["version"] == packages.version
+    assert (manifest["version"], manifest["homepage"]) == (packages.version, packages.homepage)
     assert manifest["hash"] == sha256(packages.zip)
     assert_download_url(manifest["url"], packages, packages.zip)
     # What Scoop puts on its shims' PATH is inside the folder it unpacks.
@@ -164,8 +166,12 @@ class Wine:
         found = re.search(rf"^\s+{re.escape(name)}\s+REG_\w+\s+(.*?)\r?$", r.text, re.M)
         return found.group(1) if r.code == 0 and found else None
 
-    def has_key(self, key: str) -> bool:
-        return self.run("reg", "query", key).code == 0
+    def products(self) -> set[str]:
+        """The ProductCodes of what is installed (the Uninstall keys' subkeys)."""
+        codes = set()
+        for key in UNINSTALL_KEYS:
+            codes |= set(re.findall(r"\\(\{[0-9A-F-]{36}\})\r?$", self.run("reg", "query", key).text, re.M))
+        return codes
 
     def path_values(self) -> dict[str, str | None]:
         return {key: self.reg_value(key, "PATH") for key in (SYSTEM_ENVIRONMENT, USER_ENVIRONMENT)}
@@ -177,7 +183,8 @@ class Wine:
 @pytest.fixture(scope="module")
 def wine(dirscry, packages, tmp_path_factory):
     # A prefix of its own (the shared one of the other tests stays as it is),
-    # under the build tree like pytest's other files; wine-run makes it.
+    # under the build tree like pytest's other files; wine-run makes it. It
+    # takes some 700 MB, so it goes when the tests are done.
     w = Wine(tmp_path_factory.mktemp("wine-prefix"), dirscry.wine_run)
     try:
         assert w.run("reg", "add", USER_ENVIRONMENT, "/v", "PATH", "/t", "REG_EXPAND_SZ",
@@ -186,6 +193,7 @@ def wine(dirscry, packages, tmp_path_factory):
     finally:
         subprocess.run(["wineserver", "-k"], env=w.env, stdin=subprocess.DEVNULL,
                        capture_output=True, timeout=60)
+        shutil.rmtree(w.prefix, ignore_errors=True)
 
 
 # Install properties (none: per machine, the default) -> the PATH it changes.
@@ -216,7 +224,7 @@ def test_installer_puts_the_program_on_path_and_uninstall_takes_it_away(
     # Its folder first on the PATH chosen, the other one untouched.
     after = wine.path_values()
     assert after == {**before, changed: INSTALL_DIR + ";" + before[changed]}
-    assert any(wine.has_key(f"{key}\\{product}") for key in UNINSTALL_KEYS)
+    assert product in wine.products()
     # A new command prompt finds the program through PATH (tmp_path holds none).
     r = wine.run("cmd", "/c", "dirscry", "-vs", cwd=tmp_path)
     assert (r.code, r.text) == (0, packages.version)
@@ -225,6 +233,40 @@ def test_installer_puts_the_program_on_path_and_uninstall_takes_it_away(
     assert r.code == 0, r.err
     assert not wine.program_files().exists()
     assert wine.path_values() == before
-    assert not any(wine.has_key(f"{key}\\{product}") for key in UNINSTALL_KEYS)
+    assert product not in wine.products()
     r = wine.run("cmd", "/c", "dirscry", "-vs", cwd=tmp_path)
     assert r.code != 0 and packages.version not in r.text
+
+
+def test_a_newer_installer_replaces_the_older_one(dirscry, packages, wine, tmp_path):
+    # The same files as a later version: build-msi run on a copy of this
+    # tree's package description with another version.
+    newer_tree, newer_dir = tmp_path / "tree", tmp_path / "newer"
+    description = json.loads((build_dir(dirscry) / "packaging" / "windows-package.json").read_text())
+    (newer_tree / "packaging").mkdir(parents=True)
+    (newer_tree / "packaging" / "windows-package.json").write_text(
+        json.dumps({**description, "version": packages.version + ".1"}))
+    newer_dir.mkdir()
+    shutil.copy(packages.zip, newer_dir)
+    [newer] = map(pathlib.Path, script("build-msi", newer_tree, newer_dir))
+    products = [msi_property(msi, "ProductCode") for msi in (packages.msi, newer)]
+    assert products[0] != products[1]
+
+    def installed() -> list[bool]:
+        found = wine.products()
+        return [p in found for p in products]
+
+    before = wine.path_values()
+    assert wine.run("msiexec", "/i", dirscry.path(packages.msi), "/qn").code == 0
+    assert wine.run("msiexec", "/i", dirscry.path(newer), "/qn").code == 0
+    # The older one is gone, and with it its PATH piece: the folder is there once.
+    assert installed() == [False, True]
+    with_newer = wine.path_values()
+    assert with_newer == {**before, SYSTEM_ENVIRONMENT: INSTALL_DIR + ";" + before[SYSTEM_ENVIRONMENT]}
+    # An older one does not replace a newer one.
+    assert wine.run("msiexec", "/i", dirscry.path(packages.msi), "/qn").code != 0
+    assert installed() == [False, True] and wine.path_values() == with_newer
+
+    assert wine.run("msiexec", "/x", dirscry.path(newer), "/qn").code == 0
+    assert installed() == [False, False] and wine.path_values() == before
+    assert not wine.program_files().exists()
