@@ -1,6 +1,7 @@
 # What `cmake --install` puts where, and the packages CPack makes of it
 # (scripts/package drives both): on Linux a Debian package laid out by
-# GNUInstallDirs, on Windows a zip archive.
+# GNUInstallDirs, on Windows a zip archive (and, from the same files, the
+# installer of packaging/windows).
 if(NOT DEFINED CMAKE_INSTALL_DOCDIR)
   set(CMAKE_INSTALL_DOCDIR "share/doc/dirscry" CACHE PATH "Documentation (DATAROOTDIR/doc/dirscry)")
 endif()
@@ -19,6 +20,11 @@ if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME dirscry-${PROJECT_VERSION}-windows-x86_64)
+  # The installer and the package managers' manifests (packaging/windows)
+  # take the archive's name, version and descriptions from here (before
+  # include(CPack), which leaves its source package's name in the variable).
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/package.json.in
+                 ${CMAKE_BINARY_DIR}/packaging/windows-package.json @ONLY)
   include(CPack)
   return()
 endif()

@@ -6,14 +6,16 @@ DIRSCRY_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Debian packages for building and testing the Linux target.
 NATIVE_PACKAGES=(g++ cmake ninja-build pkg-config libssl-dev libdeflate-dev libicu-dev
                  libxxhash-dev libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pytest)
-# ... and for the Windows target, cross-built and tested under Wine.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+# ... and for the Windows target, cross-built and tested under Wine, with its
+# installer (wixl builds it, msitools' msibuild adds what wixl cannot write).
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 wixl msitools)
 # ... and for the short fuzzing run of the test command.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # ... and for the tests of the manual page, the shell completions and the
 # packages (groff and man to render the page, the three shells; dpkg-shlibdeps
-# and file, which CPack's Debian generator runs).
-DOCS_TEST_PACKAGES=(groff-base man-db bash zsh fish dpkg-dev file)
+# and file, which CPack's Debian generator runs; a YAML reader for the winget
+# manifests).
+DOCS_TEST_PACKAGES=(groff-base man-db bash zsh fish dpkg-dev file python3-yaml)
 # ... and for scripts/package.
 PACKAGE_PACKAGES=(dpkg-dev file lintian gzip)
 
