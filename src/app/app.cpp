@@ -8,7 +8,6 @@
 #include "console/console.h"
 #include "console/output.h"
 #include "framework/exit_code.h"
-#include "search/dir_listing.h"
 
 namespace {
 constexpr std::uint32_t kUtf8CodePage = 65001;
@@ -43,7 +42,7 @@ void TApp::Init() {
   AppParams = TAppParams();
   AppParams.Masks = std::make_unique<TVXStrList>();
   AppParams.Dirs = std::make_unique<TVXStrList>();
-  AppParams.CaseSensitive = MasksCaseSensitive;
+  AppParams.CaseSensitive = false;
 }
 
 void TApp::Run() {

@@ -12,7 +12,6 @@
 #include "platform/filesystem.h"
 #include "platform/interrupt.h"
 #include "platform/process.h"
-#include "search/dir_listing.h"
 #include "search/file_searcher.h"
 #include "support/strings.h"
 #include "support/time_logger.h"
@@ -63,7 +62,7 @@ void TApp::PerformMainAction() {
     TVXFileSearcher searcher;
     for (std::int32_t i = 0; i < p.Dirs->Count(); ++i)
       searcher.AddInput(Trim(p.Dirs->GetItems(i)), masks, p.RecurseDepth);
-    MasksCaseSensitive = p.CaseSensitive;
+    searcher.MasksCaseSensitive = p.CaseSensitive;
     if (p.CommandsOnly)
       searcher.Accept = [&extensions](const std::string& name) {
         return IsCommandFile(name, extensions);

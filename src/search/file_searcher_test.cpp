@@ -10,7 +10,7 @@
 
 #include "platform/filesystem.h"
 #include "platform/temp_tree_for_tests.h"
-#include "search/dir_listing.h"
+#include "search/listing.h"
 #include "search/mask.h"
 
 namespace {

@@ -1,0 +1,315 @@
+#include "search/tree_walk.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/collation.h"
+#include "platform/file_identity.h"
+#include "support/worker_pool.h"
+
+namespace search {
+namespace {
+
+// The identities of the directories on the way down to one directory, its
+// own first; siblings share their parent's chain.
+struct WayDown {
+  std::optional<platform::FileIdentity> Id;
+  std::shared_ptr<const WayDown> Up;
+};
+
+bool OnTheWayDown(const WayDown* way, const platform::FileIdentity& id) {
+  for (; way != nullptr; way = way->Up.get())
+    if (way->Id == id) return true;
+  return false;
+}
+
+enum class NodeState { kWaiting, kListing, kListed };
+
+// A directory found and not visited yet.
+struct Node {
+  std::string Path;  // long form
+  std::string Key;   // the plain form, when it differs from Path
+  std::shared_ptr<const WayDown> Way;
+  std::int32_t Level = 0;
+  NodeState State = NodeState::kWaiting;
+  DirScan Listed;
+  std::exception_ptr Error;
+  std::vector<std::string> Taken;  // plain paths of the subdirectories taken
+  Node* Prev = nullptr;            // the frontier's order
+  Node* Next = nullptr;
+
+  const std::string& Plain() const { return Key.empty() ? Path : Key; }
+};
+
+// The walk's order: the string list's case-insensitive comparison of plain
+// paths, bytes for the ties it leaves.
+bool Before(const Node& a, const Node& b) {
+  const int order = platform::CompareLocaleText(a.Plain(), b.Plain(), true);
+  if (order != 0) return order < 0;
+  return a.Plain() < b.Plain();
+}
+
+using Children = std::vector<std::unique_ptr<Node>>;
+
+// The directories found and not visited, least first; owns them.
+class Frontier {
+ public:
+  Frontier() = default;
+  Frontier(const Frontier&) = delete;
+  Frontier& operator=(const Frontier&) = delete;
+  ~Frontier() {
+    while (head_ != nullptr) delete Unlink(head_);
+  }
+
+  Node* Head() const { return head_; }
+  void PushFront(std::unique_ptr<Node> node) { LinkBefore(head_, node.release()); }
+  // Takes node out; the caller owns it again.
+  std::unique_ptr<Node> Take(Node* node) { return std::unique_ptr<Node>(Unlink(node)); }
+  // Places parent's subdirectories (in the walk's order) after it. They
+  // follow parent and usually precede what followed it (one comparison);
+  // otherwise they are merged into what follows.
+  void PlaceAfter(Node* parent, Children& children) {
+    if (children.empty()) return;
+    Node* cursor = parent->Next;
+    if (cursor == nullptr || Before(*children.back(), *cursor)) {
+      for (auto& child : children) LinkBefore(cursor, child.release());
+      return;
+    }
+    for (auto& child : children) {
+      while (cursor != nullptr && Before(*cursor, *child)) cursor = cursor->Next;
+      LinkBefore(cursor, child.release());
+    }
+  }
+  // The first node from the head in state, or null.
+  Node* FirstIn(NodeState state) const {
+    Node* node = head_;
+    while (node != nullptr && node->State != state) node = node->Next;
+    return node;
+  }
+
+ private:
+  // Links node before next (at the end when next is null).
+  void LinkBefore(Node* next, Node* node) {
+    node->Next = next;
+    node->Prev = next != nullptr ? next->Prev : tail_;
+    if (node->Prev != nullptr)
+      node->Prev->Next = node;
+    else
+      head_ = node;
+    if (next != nullptr)
+      next->Prev = node;
+    else
+      tail_ = node;
+  }
+  Node* Unlink(Node* node) {
+    if (node->Prev != nullptr)
+      node->Prev->Next = node->Next;
+    else
+      head_ = node->Next;
+    if (node->Next != nullptr)
+      node->Next->Prev = node->Prev;
+    else
+      tail_ = node->Prev;
+    node->Prev = node->Next = nullptr;
+    return node;
+  }
+
+  Node* head_ = nullptr;
+  Node* tail_ = nullptr;
+};
+
+// Lists node (on any thread) and makes its subdirectories, those on the way
+// down left out, in the walk's order. What List raises is kept for node's
+// turn.
+Children ListNode(Node& node, std::int32_t depth, const WalkHooks& hooks) {
+  Children children;
+  try {
+    const bool withSubdirs = node.Level < depth;
+    hooks.List(node.Path, node.Level, withSubdirs, node.Listed);
+    std::vector<std::string>& names = node.Listed.Subdirs;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      std::string path = node.Path + Separator() + names[i];
+      const KnownIdentity& known = node.Listed.Ids[i];
+      const auto id = known.Identified ? known.Id : DirIdentity(path);
+      if (id && OnTheWayDown(node.Way.get(), *id)) continue;
+      auto child = std::make_unique<Node>();
+      child->Key = FromLongPath(path);
+      if (child->Key == path) child->Key.clear();
+      child->Path = std::move(path);
+      child->Way = std::make_shared<const WayDown>(WayDown{id, node.Way});
+      child->Level = node.Level + 1;
+      children.push_back(std::move(child));
+    }
+    names.clear();
+    node.Listed.Ids.clear();
+    std::sort(children.begin(), children.end(),
+              [](const auto& a, const auto& b) { return Before(*a, *b); });
+    for (const auto& child : children) node.Taken.push_back(child->Plain());
+  } catch (...) {
+    node.Error = std::current_exception();
+    children.clear();
+  }
+  return children;
+}
+
+// Hands a visited node on; false when a hook ends the walk.
+bool Visit(Node& node, std::int32_t number, const WalkHooks& hooks) {
+  if (node.Error) std::rethrow_exception(node.Error);
+  if (hooks.OnDirFound)
+    for (const std::string& dir : node.Taken)
+      if (!hooks.OnDirFound(dir)) return false;
+  return hooks.Visit(WalkStep{node.Path, node.Level, number}, node.Listed);
+}
+
+// A thread lists up to this many directories ahead of the walk: enough to
+// keep every thread busy, few enough that their listings take little memory.
+constexpr std::size_t kAheadPerThread = 16;
+
+// The walk with threads listing the least directories not listed yet, ahead
+// of the walk's own thread, which visits them in order.
+class ParallelWalk {
+ public:
+  ParallelWalk(Frontier& frontier, std::int32_t depth, const WalkHooks& hooks, unsigned threads)
+      : frontier_(frontier), depth_(depth), hooks_(hooks),
+        window_(kAheadPerThread * threads), threads_(threads) {
+    for (Node* n = frontier_.Head(); n != nullptr; n = n->Next)
+      if (n->State == NodeState::kWaiting) ++waiting_;
+  }
+
+  // Visits from number on; nullopt when no thread could be had.
+  std::optional<bool> Run(std::int32_t number) {
+    TWorkerPool::TLoan workers = TWorkerPool::Shared().Lend(threads_, [this] { WorkerLoop(); });
+    if (!workers.Granted()) return std::nullopt;
+    const Joiner joiner{*this, workers};
+    return Consume(number);
+  }
+
+ private:
+  struct Joiner {
+    ParallelWalk& walk;
+    TWorkerPool::TLoan& workers;
+    ~Joiner() {
+      {
+        std::lock_guard guard(walk.mutex_);
+        walk.quit_ = true;
+      }
+      walk.workReady_.notify_all();
+      workers.Return();
+    }
+  };
+
+  bool WorthClaiming() const { return waiting_ > 0 && inFlight_ < window_; }
+
+  // Lists node, claimed under the lock (held on entry and on return).
+  void ListClaimed(std::unique_lock<std::mutex>& lock, Node* node) {
+    node->State = NodeState::kListing;
+    --waiting_;
+    ++inFlight_;
+    lock.unlock();
+    Children children = ListNode(*node, depth_, hooks_);
+    lock.lock();
+    frontier_.PlaceAfter(node, children);
+    waiting_ += children.size();
+    node->State = NodeState::kListed;
+  }
+
+  void WorkerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      ++idle_;
+      workReady_.wait(lock, [this] { return quit_ || WorthClaiming(); });
+      --idle_;
+      if (quit_) return;
+      Node* node = frontier_.FirstIn(NodeState::kWaiting);
+      ListClaimed(lock, node);
+      if (node == frontier_.Head()) listed_.notify_one();
+      WakeWorkers();
+    }
+  }
+
+  // Wakes idle workers for the directories waiting (lock held).
+  void WakeWorkers() {
+    const std::size_t room = window_ > inFlight_ ? window_ - inFlight_ : 0;
+    const std::size_t wanted = std::min({static_cast<std::size_t>(idle_), waiting_, room});
+    for (std::size_t i = 0; i < wanted; ++i) workReady_.notify_one();
+  }
+
+  bool Consume(std::int32_t number) {
+    for (;;) {
+      std::unique_ptr<Node> node;
+      {
+        std::unique_lock lock(mutex_);
+        Node* head = frontier_.Head();
+        if (head == nullptr) return true;
+        while (head->State == NodeState::kListing) {
+          if (Stopped(hooks_.Stop)) return false;
+          listed_.wait_for(lock, std::chrono::milliseconds(20));
+        }
+        // Nobody has taken it: listed here rather than waited for.
+        if (head->State == NodeState::kWaiting) ListClaimed(lock, head);
+        --inFlight_;
+        node = frontier_.Take(head);
+        WakeWorkers();
+      }
+      if (Stopped(hooks_.Stop)) return false;
+      if (!Visit(*node, number++, hooks_)) return false;
+    }
+  }
+
+  Frontier& frontier_;
+  const std::int32_t depth_;
+  const WalkHooks& hooks_;
+  const std::size_t window_;
+  const unsigned threads_;
+  std::mutex mutex_;
+  std::condition_variable workReady_;  // a directory to list, room, or the end
+  std::condition_variable listed_;     // the head was listed
+  std::size_t waiting_ = 0;            // guarded by mutex_, as is the frontier
+  std::size_t inFlight_ = 0;           // listing or listed, not visited
+  unsigned idle_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace
+
+bool WalkTree(const std::string& start, std::int32_t depth, const WalkHooks& hooks) {
+  Frontier frontier;
+  {
+    auto root = std::make_unique<Node>();
+    root->Path = start;
+    root->Way = std::make_shared<const WayDown>(WayDown{DirIdentity(start), nullptr});
+    frontier.PushFront(std::move(root));
+  }
+  std::int32_t number = 1;
+  bool threadsAsked = false;
+  while (Node* head = frontier.Head()) {
+    if (Stopped(hooks.Stop)) return false;
+    if (head->State == NodeState::kWaiting) {
+      Children children = ListNode(*head, depth, hooks);
+      frontier.PlaceAfter(head, children);
+      head->State = NodeState::kListed;
+    }
+    std::unique_ptr<Node> node = frontier.Take(head);
+    if (!threadsAsked) {
+      threadsAsked = true;
+      const unsigned threads = hooks.Threads && !node->Error ? hooks.Threads() : 1;
+      if (threads > 1 && frontier.Head() != nullptr) {
+        if (!Visit(*node, number++, hooks)) return false;
+        ParallelWalk walk(frontier, depth, hooks, threads);
+        if (const std::optional<bool> done = walk.Run(number)) return *done;
+        continue;  // no thread to be had: on alone
+      }
+    }
+    if (!Visit(*node, number++, hooks)) return false;
+  }
+  return true;
+}
+
+}  // namespace search
