@@ -170,7 +170,11 @@ bool Visit(Node& node, std::int32_t number, const WalkHooks& hooks) {
 
 // A thread lists up to this many directories ahead of the walk: enough to
 // keep every thread busy, few enough that their listings take little memory.
-constexpr std::size_t kAheadPerThread = 16;
+constexpr std::size_t kAheadPerThread = 32;
+// A directory is some microseconds of work: a thread takes several at a
+// time, so the threads meet at the lock once per claim, not once per
+// directory; fewer while the walk waits for one nobody has taken.
+constexpr std::size_t kDirsPerClaim = 8;
 
 // The walk with threads listing the least directories not listed yet, ahead
 // of the walk's own thread, which visits them in order.
@@ -205,61 +209,101 @@ class ParallelWalk {
     }
   };
 
-  bool WorthClaiming() const { return waiting_ > 0 && inFlight_ < window_; }
+  std::size_t Room() const { return window_ > inFlight_ ? window_ - inFlight_ : 0; }
+  // How many directories a claim takes now (lock held): a whole claim, or,
+  // while the walk waits, a share of what there is.
+  std::size_t ClaimSize() const {
+    const std::size_t most = std::min(waiting_, Room());
+    if (starving_) return std::min(most, std::max<std::size_t>(waiting_ / threads_, 1));
+    return most >= kDirsPerClaim ? kDirsPerClaim : 0;
+  }
 
-  // Lists node, claimed under the lock (held on entry and on return).
-  void ListClaimed(std::unique_lock<std::mutex>& lock, Node* node) {
-    node->State = NodeState::kListing;
-    --waiting_;
-    ++inFlight_;
+  // Claims up to count waiting directories, least first (lock held).
+  void Claim(std::size_t count, std::vector<Node*>& claimed) {
+    claimed.clear();
+    for (Node* n = frontier_.Head(); n != nullptr && claimed.size() < count; n = n->Next)
+      if (n->State == NodeState::kWaiting) {
+        n->State = NodeState::kListing;
+        claimed.push_back(n);
+      }
+    waiting_ -= claimed.size();
+    inFlight_ += claimed.size();
+  }
+
+  // Lists what was claimed, the lock released meanwhile (held on entry and
+  // on return), and places the subdirectories found.
+  void ListClaimed(std::unique_lock<std::mutex>& lock, const std::vector<Node*>& claimed) {
     lock.unlock();
-    Children children = ListNode(*node, depth_, hooks_);
+    std::vector<Children> found;
+    found.reserve(claimed.size());
+    for (Node* node : claimed) found.push_back(ListNode(*node, depth_, hooks_));
     lock.lock();
-    frontier_.PlaceAfter(node, children);
-    waiting_ += children.size();
-    node->State = NodeState::kListed;
+    for (std::size_t k = 0; k < claimed.size(); ++k) {
+      frontier_.PlaceAfter(claimed[k], found[k]);
+      waiting_ += found[k].size();
+      claimed[k]->State = NodeState::kListed;
+    }
   }
 
   void WorkerLoop() {
+    std::vector<Node*> claimed;
     std::unique_lock lock(mutex_);
     for (;;) {
       ++idle_;
-      workReady_.wait(lock, [this] { return quit_ || WorthClaiming(); });
+      workReady_.wait(lock, [this] { return quit_ || ClaimSize() > 0; });
       --idle_;
       if (quit_) return;
-      Node* node = frontier_.FirstIn(NodeState::kWaiting);
-      ListClaimed(lock, node);
-      if (node == frontier_.Head()) listed_.notify_one();
+      Claim(ClaimSize(), claimed);
+      ListClaimed(lock, claimed);
+      if (starving_ && frontier_.Head()->State == NodeState::kListed) listed_.notify_one();
       WakeWorkers();
     }
   }
 
-  // Wakes idle workers for the directories waiting (lock held).
+  // Wakes idle workers for the claims there are (lock held).
   void WakeWorkers() {
-    const std::size_t room = window_ > inFlight_ ? window_ - inFlight_ : 0;
-    const std::size_t wanted = std::min({static_cast<std::size_t>(idle_), waiting_, room});
+    if (idle_ == 0) return;
+    const std::size_t claims = starving_ ? std::min(waiting_, Room())
+                                         : std::min(waiting_, Room()) / kDirsPerClaim;
+    const std::size_t wanted = std::min<std::size_t>(idle_, claims);
     for (std::size_t i = 0; i < wanted; ++i) workReady_.notify_one();
   }
 
+  // Takes the directories at the head that are listed (their order is
+  // final: whatever is placed later follows a directory not listed yet),
+  // listing the head itself when nobody has taken it.
+  void TakeListed(std::vector<std::unique_ptr<Node>>& ready) {
+    std::unique_lock lock(mutex_);
+    Node* head = frontier_.Head();
+    if (head == nullptr) return;
+    starving_ = true;
+    while (head->State == NodeState::kListing && !Stopped(hooks_.Stop)) {
+      WakeWorkers();
+      listed_.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    starving_ = false;
+    if (head->State == NodeState::kListing) return;  // stopped
+    if (head->State == NodeState::kWaiting) {
+      std::vector<Node*> claimed;
+      Claim(1, claimed);
+      ListClaimed(lock, claimed);
+    }
+    while (frontier_.Head() != nullptr && frontier_.Head()->State == NodeState::kListed &&
+           ready.size() < kDirsPerClaim * threads_)
+      ready.push_back(frontier_.Take(frontier_.Head()));
+    inFlight_ -= ready.size();
+    WakeWorkers();
+  }
+
   bool Consume(std::int32_t number) {
+    std::vector<std::unique_ptr<Node>> ready;
     for (;;) {
-      std::unique_ptr<Node> node;
-      {
-        std::unique_lock lock(mutex_);
-        Node* head = frontier_.Head();
-        if (head == nullptr) return true;
-        while (head->State == NodeState::kListing) {
-          if (Stopped(hooks_.Stop)) return false;
-          listed_.wait_for(lock, std::chrono::milliseconds(20));
-        }
-        // Nobody has taken it: listed here rather than waited for.
-        if (head->State == NodeState::kWaiting) ListClaimed(lock, head);
-        --inFlight_;
-        node = frontier_.Take(head);
-        WakeWorkers();
-      }
+      ready.clear();
+      TakeListed(ready);
       if (Stopped(hooks_.Stop)) return false;
-      if (!Visit(*node, number++, hooks_)) return false;
+      if (ready.empty()) return true;
+      for (const auto& node : ready)
+        if (Stopped(hooks_.Stop) || !Visit(*node, number++, hooks_)) return false;
     }
   }
 
@@ -269,11 +313,12 @@ class ParallelWalk {
   const std::size_t window_;
   const unsigned threads_;
   std::mutex mutex_;
-  std::condition_variable workReady_;  // a directory to list, room, or the end
+  std::condition_variable workReady_;  // a claim to take, or the end
   std::condition_variable listed_;     // the head was listed
   std::size_t waiting_ = 0;            // guarded by mutex_, as is the frontier
   std::size_t inFlight_ = 0;           // listing or listed, not visited
   unsigned idle_ = 0;
+  bool starving_ = false;              // the walk waits for the head
   bool quit_ = false;
 };
 
