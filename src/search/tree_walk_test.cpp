@@ -44,9 +44,9 @@ std::vector<std::string> Walked(const TempTree& tree, unsigned threads,
 }
 
 // Directories come in the order of their full names, which is not the order
-// of a walk that finishes a directory's subtree first: "a-c" sorts between
-// "a" and "a/b" ('-' before the separator), "a b" and "a.b" too, while
-// "ab" and "a_x" follow "a/b/c". The same on one thread and on several.
+// of a walk that finishes a directory's subtree first: "a b" sorts between
+// "a" and "a/b" (the blank before the separator), and on Linux "a-c" too,
+// while "ab" follows "a/b/c". The same on one thread and on several.
 TEST(TreeWalk, DirectoriesComeInTheOrderOfTheirFullNames) {
   TempTree tree;
   for (const char* dir : {"a/b/c", "a/b/c-d", "a-c/d", "a b/x", "a.b", "ab", "a_x/y", "B", "b-/z",
@@ -62,7 +62,10 @@ TEST(TreeWalk, DirectoriesComeInTheOrderOfTheirFullNames) {
     return at(x) < at(y);
   };
   // Not the depth-first order: the comparison decides.
-  EXPECT_TRUE(before("a-c/f", "a/b/f"));
+  EXPECT_TRUE(before("a b/x/f", "a/b/f"));
+#ifndef _WIN32
+  EXPECT_TRUE(before("a-c/f", "a/b/f"));  // Windows' word sort passes over the hyphen
+#endif
   EXPECT_TRUE(before("a/b/c/f", "ab/f"));
   for (const unsigned threads : {1u, 4u}) {
     std::vector<std::string> dirs;
