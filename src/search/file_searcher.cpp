@@ -222,7 +222,7 @@ bool TVXFileSearcher::SearchInputs(const ResultSink& take, bool findDuplicates) 
   const InputDirs& inputDirs = inputMatches.Dirs();
   std::optional<Repeats> repeats;
   if (findDuplicates) repeats.emplace(Items_, inputDirs);
-  bool ended = false;  // by take or Stop
+  bool ended = false;  // by take
   // False when the search ends here.
   auto searchInput = [&](std::size_t i, search::ListingAhead ahead) {
     const std::string& dir = inputDirs.Dirs[i];
