@@ -171,9 +171,8 @@ bool Visit(Node& node, std::int32_t number, const WalkHooks& hooks) {
 // A thread lists up to this many directories ahead of the walk: enough to
 // keep every thread busy, few enough that their listings take little memory.
 constexpr std::size_t kAheadPerThread = 32;
-// A directory is some microseconds of work: a thread takes several at a
-// time, so the threads meet at the lock once per claim, not once per
-// directory; fewer while the walk waits for one nobody has taken.
+// A directory is some microseconds of work: with many waiting, a thread
+// takes several at a time.
 constexpr std::size_t kDirsPerClaim = 8;
 
 // The walk with threads listing the least directories not listed yet, ahead
@@ -210,12 +209,13 @@ class ParallelWalk {
   };
 
   std::size_t Room() const { return window_ > inFlight_ ? window_ - inFlight_ : 0; }
-  // How many directories a claim takes now (lock held): a whole claim, or,
-  // while the walk waits, a share of what there is.
+  // How many directories a claim takes now (lock held): a share of those
+  // waiting, at most a whole claim. Every waiting directory is worth a
+  // thread: the walk's next one is often among the few just found.
   std::size_t ClaimSize() const {
     const std::size_t most = std::min(waiting_, Room());
-    if (starving_) return std::min(most, std::max<std::size_t>(waiting_ / threads_, 1));
-    return most >= kDirsPerClaim ? kDirsPerClaim : 0;
+    if (most == 0) return 0;
+    return std::min(most, std::clamp<std::size_t>(waiting_ / threads_, 1, kDirsPerClaim));
   }
 
   // Claims up to count waiting directories, least first (lock held).
@@ -230,18 +230,31 @@ class ParallelWalk {
     inFlight_ += claimed.size();
   }
 
-  // Lists what was claimed, the lock released meanwhile (held on entry and
-  // on return), and places the subdirectories found.
-  void ListClaimed(std::unique_lock<std::mutex>& lock, const std::vector<Node*>& claimed) {
-    lock.unlock();
-    std::vector<Children> found;
-    found.reserve(claimed.size());
-    for (Node* node : claimed) found.push_back(ListNode(*node, depth_, hooks_));
-    lock.lock();
+  // Lists what was claimed, one directory after another, and places each
+  // one's subdirectories as soon as it is listed: the walk often wants them
+  // next. A thread takes on the first of them at once (followDown), so it
+  // follows the walk's way down instead of leaving it to the walk's own
+  // thread. The lock
+  // is released while listing (held on entry and on return).
+  void ListClaimed(std::unique_lock<std::mutex>& lock, std::vector<Node*>& claimed,
+                   bool followDown) {
     for (std::size_t k = 0; k < claimed.size(); ++k) {
-      frontier_.PlaceAfter(claimed[k], found[k]);
-      waiting_ += found[k].size();
-      claimed[k]->State = NodeState::kListed;
+      Node* node = claimed[k];
+      lock.unlock();
+      Children children = ListNode(*node, depth_, hooks_);
+      lock.lock();
+      const bool any = !children.empty();
+      frontier_.PlaceAfter(node, children);
+      waiting_ += children.size();
+      node->State = NodeState::kListed;
+      if (starving_ && node == frontier_.Head()) listed_.notify_one();
+      Node* first = any ? node->Next : nullptr;
+      if (followDown && first != nullptr && first->State == NodeState::kWaiting && Room() > 0 && !quit_) {
+        first->State = NodeState::kListing;
+        --waiting_;
+        ++inFlight_;
+        claimed.insert(claimed.begin() + static_cast<std::ptrdiff_t>(k) + 1, first);
+      }
     }
   }
 
@@ -254,17 +267,16 @@ class ParallelWalk {
       --idle_;
       if (quit_) return;
       Claim(ClaimSize(), claimed);
-      ListClaimed(lock, claimed);
-      if (starving_ && frontier_.Head()->State == NodeState::kListed) listed_.notify_one();
+      ListClaimed(lock, claimed, true);
       WakeWorkers();
     }
   }
 
   // Wakes idle workers for the claims there are (lock held).
   void WakeWorkers() {
-    if (idle_ == 0) return;
-    const std::size_t claims = starving_ ? std::min(waiting_, Room())
-                                         : std::min(waiting_, Room()) / kDirsPerClaim;
+    const std::size_t size = ClaimSize();
+    if (idle_ == 0 || size == 0) return;
+    const std::size_t claims = (std::min(waiting_, Room()) + size - 1) / size;
     const std::size_t wanted = std::min<std::size_t>(idle_, claims);
     for (std::size_t i = 0; i < wanted; ++i) workReady_.notify_one();
   }
@@ -286,7 +298,7 @@ class ParallelWalk {
     if (head->State == NodeState::kWaiting) {
       std::vector<Node*> claimed;
       Claim(1, claimed);
-      ListClaimed(lock, claimed);
+      ListClaimed(lock, claimed, false);
     }
     while (frontier_.Head() != nullptr && frontier_.Head()->State == NodeState::kListed &&
            ready.size() < kDirsPerClaim * threads_)
