@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -41,9 +42,12 @@ struct Node {
   NodeState State = NodeState::kWaiting;
   DirScan Listed;
   std::exception_ptr Error;
-  std::vector<std::string> Taken;  // plain paths of the subdirectories taken
+  // The subdirectories taken: they stay in the frontier until this node has
+  // been visited, and their paths never change.
+  std::vector<const Node*> Taken;
   Node* Prev = nullptr;            // the frontier's order
   Node* Next = nullptr;
+  std::uint64_t Label = 0;         // grows along that order
 
   const std::string& Plain() const { return Key.empty() ? Path : Key; }
 };
@@ -58,7 +62,10 @@ bool Before(const Node& a, const Node& b) {
 
 using Children = std::vector<std::unique_ptr<Node>>;
 
-// The directories found and not visited, least first; owns them.
+// The directories found and not visited, least first; owns them. Each one
+// carries a label that grows along the order, so that the least directory
+// still waiting to be listed is found among the waiting ones by integers,
+// without walking past those listed or being listed.
 class Frontier {
  public:
   Frontier() = default;
@@ -69,32 +76,78 @@ class Frontier {
   }
 
   Node* Head() const { return head_; }
-  void PushFront(std::unique_ptr<Node> node) { LinkBefore(head_, node.release()); }
-  // Takes node out; the caller owns it again.
+  void PushFront(std::unique_ptr<Node> node) {
+    node->Label = head_ != nullptr ? head_->Label / 2 : kLastLabel / 2;
+    Node* added = node.release();
+    LinkBefore(head_, added);
+    if (added->Label == 0) Relabel();
+    Wait(added);
+  }
+  // Takes a node that is not waiting out; the caller owns it again.
   std::unique_ptr<Node> Take(Node* node) { return std::unique_ptr<Node>(Unlink(node)); }
-  // Places parent's subdirectories (in the walk's order) after it. They
-  // follow parent and usually precede what followed it (one comparison);
-  // otherwise they are merged into what follows.
+  // Places parent's subdirectories (in the walk's order, all waiting) after
+  // it. They follow parent and usually precede what followed it (one
+  // comparison); otherwise they are merged into what follows.
   void PlaceAfter(Node* parent, Children& children) {
     if (children.empty()) return;
     Node* cursor = parent->Next;
-    if (cursor == nullptr || Before(*children.back(), *cursor)) {
-      for (auto& child : children) LinkBefore(cursor, child.release());
-      return;
+    std::vector<Node*> placed;
+    placed.reserve(children.size());
+    for (auto& child : children) placed.push_back(child.release());
+    if (cursor == nullptr || Before(*placed.back(), *cursor)) {
+      for (Node* child : placed) LinkBefore(cursor, child);
+    } else {
+      for (Node* child : placed) {
+        while (cursor != nullptr && Before(*cursor, *child)) cursor = cursor->Next;
+        LinkBefore(cursor, child);
+      }
     }
-    for (auto& child : children) {
-      while (cursor != nullptr && Before(*cursor, *child)) cursor = cursor->Next;
-      LinkBefore(cursor, child.release());
-    }
+    if (!Label(placed)) Relabel();
+    for (Node* child : placed) Wait(child);
   }
-  // The first node from the head in state, or null.
-  Node* FirstIn(NodeState state) const {
-    Node* node = head_;
-    while (node != nullptr && node->State != state) node = node->Next;
-    return node;
+  std::size_t WaitingCount() const { return waiting_.size(); }
+  // The least waiting node, or null.
+  Node* LeastWaiting() const { return waiting_.empty() ? nullptr : waiting_.begin()->second; }
+  // A waiting node is being listed now.
+  void Claim(Node* node) {
+    waiting_.erase({node->Label, node});
+    node->State = NodeState::kListing;
   }
 
  private:
+  static constexpr std::uint64_t kLastLabel = ~std::uint64_t{0};
+
+  void Wait(Node* node) { waiting_.emplace(node->Label, node); }
+  // Labels the nodes just placed (in order; each run of them between two
+  // labelled neighbours spread over the gap between these); false when a gap
+  // ran out.
+  bool Label(const std::vector<Node*>& placed) {
+    for (std::size_t begin = 0; begin < placed.size();) {
+      std::size_t end = begin + 1;
+      while (end < placed.size() && placed[end - 1]->Next == placed[end]) ++end;
+      const std::uint64_t low = placed[begin]->Prev->Label;
+      const Node* after = placed[end - 1]->Next;
+      const std::uint64_t high = after != nullptr ? after->Label : kLastLabel;
+      const std::uint64_t step = (high - low) / (end - begin + 1);
+      if (step == 0) return false;
+      for (std::size_t i = begin; i < end; ++i) placed[i]->Label = low + step * (i - begin + 1);
+      begin = end;
+    }
+    return true;
+  }
+  // Spreads the labels evenly again: the gap the next directories were to go
+  // in had run out.
+  void Relabel() {
+    std::size_t count = 0;
+    for (Node* n = head_; n != nullptr; n = n->Next) ++count;
+    const std::uint64_t step = kLastLabel / (count + 1);
+    waiting_.clear();
+    std::uint64_t label = 0;
+    for (Node* n = head_; n != nullptr; n = n->Next) {
+      n->Label = label += step;
+      if (n->State == NodeState::kWaiting) Wait(n);
+    }
+  }
   // Links node before next (at the end when next is null).
   void LinkBefore(Node* next, Node* node) {
     node->Next = next;
@@ -109,6 +162,7 @@ class Frontier {
       tail_ = node;
   }
   Node* Unlink(Node* node) {
+    if (node->State == NodeState::kWaiting) waiting_.erase({node->Label, node});
     if (node->Prev != nullptr)
       node->Prev->Next = node->Next;
     else
@@ -123,6 +177,7 @@ class Frontier {
 
   Node* head_ = nullptr;
   Node* tail_ = nullptr;
+  std::set<std::pair<std::uint64_t, Node*>> waiting_;
 };
 
 // Lists node (on any thread) and makes its subdirectories, those on the way
@@ -151,9 +206,10 @@ Children ListNode(Node& node, std::int32_t depth, const WalkHooks& hooks) {
     node.Listed.Ids.clear();
     std::sort(children.begin(), children.end(),
               [](const auto& a, const auto& b) { return Before(*a, *b); });
-    for (const auto& child : children) node.Taken.push_back(child->Plain());
+    for (const auto& child : children) node.Taken.push_back(child.get());
   } catch (...) {
     node.Error = std::current_exception();
+    node.Taken.clear();
     children.clear();
   }
   return children;
@@ -163,14 +219,17 @@ Children ListNode(Node& node, std::int32_t depth, const WalkHooks& hooks) {
 bool Visit(Node& node, std::int32_t number, const WalkHooks& hooks) {
   if (node.Error) std::rethrow_exception(node.Error);
   if (hooks.OnDirFound)
-    for (const std::string& dir : node.Taken)
-      if (!hooks.OnDirFound(dir)) return false;
+    for (const Node* dir : node.Taken)
+      if (!hooks.OnDirFound(dir->Plain())) return false;
   return hooks.Visit(WalkStep{node.Path, node.Level, number}, node.Listed);
 }
 
-// A thread lists up to this many directories ahead of the walk: enough to
-// keep every thread busy, few enough that their listings take little memory.
-constexpr std::size_t kAheadPerThread = 32;
+// A thread lists up to this many directories ahead of the walk: enough that
+// a directory slow to list holds up no thread...
+constexpr std::size_t kAheadPerThread = 128;
+// ...while the files kept by the listings ahead stay few enough to take
+// little memory, however large the directories.
+constexpr std::size_t kMostFilesAhead = 1 << 16;
 // A directory is some microseconds of work: with many waiting, a thread
 // takes several at a time.
 constexpr std::size_t kDirsPerClaim = 8;
@@ -181,10 +240,7 @@ class ParallelWalk {
  public:
   ParallelWalk(Frontier& frontier, std::int32_t depth, const WalkHooks& hooks, unsigned threads)
       : frontier_(frontier), depth_(depth), hooks_(hooks),
-        window_(kAheadPerThread * threads), threads_(threads) {
-    for (Node* n = frontier_.Head(); n != nullptr; n = n->Next)
-      if (n->State == NodeState::kWaiting) ++waiting_;
-  }
+        window_(kAheadPerThread * threads), threads_(threads) {}
 
   // Visits from number on; nullopt when no thread could be had.
   std::optional<bool> Run(std::int32_t number) {
@@ -208,25 +264,28 @@ class ParallelWalk {
     }
   };
 
-  std::size_t Room() const { return window_ > inFlight_ ? window_ - inFlight_ : 0; }
-  // How many directories a claim takes now (lock held): a share of those
-  // waiting, at most a whole claim. Every waiting directory is worth a
-  // thread: the walk's next one is often among the few just found.
+  std::size_t Room() const {
+    if (filesAhead_ >= kMostFilesAhead) return 0;
+    return window_ > inFlight_ ? window_ - inFlight_ : 0;
+  }
+  // How many directories a claim takes now (lock held): a whole claim, or,
+  // while the walk waits, a share of what there is.
   std::size_t ClaimSize() const {
-    const std::size_t most = std::min(waiting_, Room());
-    if (most == 0) return 0;
-    return std::min(most, std::clamp<std::size_t>(waiting_ / threads_, 1, kDirsPerClaim));
+    const std::size_t waiting = frontier_.WaitingCount();
+    const std::size_t most = std::min(waiting, Room());
+    if (starving_) return std::min(most, std::max<std::size_t>(waiting / threads_, 1));
+    return most >= kDirsPerClaim ? kDirsPerClaim : 0;
   }
 
   // Claims up to count waiting directories, least first (lock held).
   void Claim(std::size_t count, std::vector<Node*>& claimed) {
     claimed.clear();
-    for (Node* n = frontier_.Head(); n != nullptr && claimed.size() < count; n = n->Next)
-      if (n->State == NodeState::kWaiting) {
-        n->State = NodeState::kListing;
-        claimed.push_back(n);
-      }
-    waiting_ -= claimed.size();
+    while (claimed.size() < count) {
+      Node* node = frontier_.LeastWaiting();
+      if (node == nullptr) break;
+      frontier_.Claim(node);
+      claimed.push_back(node);
+    }
     inFlight_ += claimed.size();
   }
 
@@ -245,13 +304,12 @@ class ParallelWalk {
       lock.lock();
       const bool any = !children.empty();
       frontier_.PlaceAfter(node, children);
-      waiting_ += children.size();
+      filesAhead_ += node->Listed.Files.size();
       node->State = NodeState::kListed;
       if (starving_ && node == frontier_.Head()) listed_.notify_one();
       Node* first = any ? node->Next : nullptr;
       if (followDown && first != nullptr && first->State == NodeState::kWaiting && Room() > 0 && !quit_) {
-        first->State = NodeState::kListing;
-        --waiting_;
+        frontier_.Claim(first);
         ++inFlight_;
         claimed.insert(claimed.begin() + static_cast<std::ptrdiff_t>(k) + 1, first);
       }
@@ -276,7 +334,7 @@ class ParallelWalk {
   void WakeWorkers() {
     const std::size_t size = ClaimSize();
     if (idle_ == 0 || size == 0) return;
-    const std::size_t claims = (std::min(waiting_, Room()) + size - 1) / size;
+    const std::size_t claims = std::min(frontier_.WaitingCount(), Room()) / size;
     const std::size_t wanted = std::min<std::size_t>(idle_, claims);
     for (std::size_t i = 0; i < wanted; ++i) workReady_.notify_one();
   }
@@ -304,6 +362,7 @@ class ParallelWalk {
            ready.size() < kDirsPerClaim * threads_)
       ready.push_back(frontier_.Take(frontier_.Head()));
     inFlight_ -= ready.size();
+    for (const auto& node : ready) filesAhead_ -= node->Listed.Files.size();
     WakeWorkers();
   }
 
@@ -327,8 +386,10 @@ class ParallelWalk {
   std::mutex mutex_;
   std::condition_variable workReady_;  // a claim to take, or the end
   std::condition_variable listed_;     // the head was listed
-  std::size_t waiting_ = 0;            // guarded by mutex_, as is the frontier
-  std::size_t inFlight_ = 0;           // listing or listed, not visited
+  // Guarded by mutex_, as is the frontier: the directories listing or
+  // listed and not visited, and the files those listed keep.
+  std::size_t inFlight_ = 0;
+  std::size_t filesAhead_ = 0;
   unsigned idle_ = 0;
   bool starving_ = false;              // the walk waits for the head
   bool quit_ = false;
@@ -349,6 +410,7 @@ bool WalkTree(const std::string& start, std::int32_t depth, const WalkHooks& hoo
   while (Node* head = frontier.Head()) {
     if (Stopped(hooks.Stop)) return false;
     if (head->State == NodeState::kWaiting) {
+      frontier.Claim(head);
       Children children = ListNode(*head, depth, hooks);
       frontier.PlaceAfter(head, children);
       head->State = NodeState::kListed;
