@@ -44,9 +44,9 @@ class TVXFileSearcher {
   // (across all inputs). A negative limit lets no file through.
   std::int32_t FileCountLimit = 0;
   // Threads that list the inputs' directories ahead of the one being
-  // searched, and the directories of each level of a tree side by side
-  // (without a FileCountLimit); the results are the same for any number.
-  // 1 reads each directory as its turn comes.
+  // searched (without a FileCountLimit), and a tree's directories ahead of
+  // its walk; the results are the same for any number. 1 reads each
+  // directory as its turn comes.
   unsigned Threads = 1;
   // rimNone: names only; rimFileInfo: size and times read for each result.
   TResultInfoMode ResultInfoMode = rimNone;
