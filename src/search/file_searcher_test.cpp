@@ -609,3 +609,31 @@ TEST(FileSearcher, StopEndsSearchEach) {
 }
 
 }  // namespace
+
+namespace {
+
+// Masks match with regard to case as the searcher's own setting says, in
+// every way of searching.
+TEST(FileSearcher, MaskCaseIsTheSearchersSetting) {
+  TempTree tree;
+  tree.File("d/A.EXE");
+  tree.File("d/b.exe");
+  for (const bool sensitive : {false, true}) {
+    TVXFileSearcher searcher;
+    searcher.AddInput(tree.Path("d"), {"*.exe"}, 1);
+    searcher.MasksCaseSensitive = sensitive;
+    searcher.Search();
+    const std::vector<std::string> expected =
+        sensitive ? std::vector<std::string>{"d/b.exe"} : std::vector<std::string>{"d/A.EXE", "d/b.exe"};
+    EXPECT_EQ(Found(tree, searcher), expected) << sensitive;
+    std::size_t streamed = 0;
+    searcher.SearchEach([&](const std::string&) { return ++streamed, true; });
+    EXPECT_EQ(streamed, expected.size()) << sensitive;
+    TVXFileSearcher asker;
+    asker.AddInput(tree.Path("d"), {"a.exe"}, 0);
+    asker.MasksCaseSensitive = sensitive;
+    EXPECT_EQ(asker.AnyFileFound(), !sensitive);
+  }
+}
+
+}  // namespace
