@@ -10,7 +10,6 @@
 #include "cli/option_table.h"
 #include "console/console.h"
 #include "console/output.h"
-#include "search/dir_listing.h"
 
 namespace {
 constexpr std::uint32_t kUtf8CodePage = 65001;
@@ -45,7 +44,7 @@ void TApp::Init() {
   AppParams = TAppParams();
   AppParams.Masks = std::make_unique<TVXStrList>();
   AppParams.Dirs = std::make_unique<TVXStrList>();
-  AppParams.CaseSensitive = MasksCaseSensitive;
+  AppParams.CaseSensitive = false;
 }
 
 int TApp::Run() {

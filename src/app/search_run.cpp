@@ -12,7 +12,6 @@
 #include "platform/filesystem.h"
 #include "platform/interrupt.h"
 #include "platform/process.h"
-#include "search/dir_listing.h"
 #include "search/file_searcher.h"
 #include "search/mask.h"
 #include "support/exception.h"
@@ -78,7 +77,7 @@ void TApp::PerformMainAction() {
   TVXFileSearcher searcher;
   for (std::int32_t i = 0; i < p.Dirs->Count(); ++i)
     searcher.AddInput(Trim(p.Dirs->GetItems(i)), masks, p.RecurseDepth);
-  MasksCaseSensitive = p.CaseSensitive;
+  searcher.MasksCaseSensitive = p.CaseSensitive;
   if (p.CommandsOnly)
     searcher.Accept = [&extensions](const std::string& name) {
       return IsCommandFile(name, extensions);
@@ -116,17 +115,12 @@ void TApp::PerformMainAction() {
 
 bool TApp::StreamFileList(TVXFileSearcher& searcher, TShownTotals& totals) {
   TListingStream stream(AppParams, ErrorColors, *Logger);
-  TVXStrList names;
-  searcher.Search();
-  if (Interrupted()) return false;
-  searcher.GetResults(names);
-  searcher.Clear();
-  // A file found by two masks is listed once. Names are compared the way
-  // the file system compares them: on a case-sensitive one "Tool" and
-  // "tool" are two files.
-  names.RemoveDuplicates(!platform::FileNamesIgnoreCase());
-  for (std::int32_t i = 0; i < names.Count(); ++i)
-    if (!stream.Add(names.GetItems(i))) return false;
+  // Each file leaves the search as soon as it is found, once: a file found
+  // by two masks is listed once, names compared the way the file system
+  // compares them (on a case-sensitive one "Tool" and "tool" are two files).
+  const bool searched =
+      searcher.SearchEach([&stream](const std::string& fileName) { return stream.Add(fileName); });
+  if (!searched && Interrupted()) return false;
   if (!stream.Finish()) return false;
   totals = stream.Totals();
   return true;
@@ -145,7 +139,9 @@ bool TApp::CollectFileList(TVXFileSearcher& searcher, TShownTotals& totals) {
     searcher.Clear();
     if (p.SortBy == sbName && !p.ShowConflicts)
       names.Sort(p.CaseSensitive, p.SortDirection == sdDescending ? 1 : 0);
-    // A file found by two masks is listed once (see StreamFileList).
+    // A file found by two masks is listed once. Names are compared the way
+    // the file system compares them: on a case-sensitive one "Tool" and
+    // "tool" are two files.
     names.RemoveDuplicates(!platform::FileNamesIgnoreCase());
     if (p.ShowConflicts)
       files = BuildConflictList(names, ConflictOptionsOf(p, JobCount(p)));

@@ -21,7 +21,7 @@ struct TAppParams {
   bool ShowFileLastWriteTime = false;   // -dw
   bool ShowFileLastAccessTime = false;  // -da
   bool ShowFileNumbers = false;         // -n
-  bool CaseSensitive = false;           // -cs; Init takes MasksCaseSensitive
+  bool CaseSensitive = false;           // -cs: masks, sorting and directory spellings
   bool SearchCurrentDir = false;        // -c
   bool ShowSummary = false;             // -u
   bool CalcCrc32 = false;               // --crc

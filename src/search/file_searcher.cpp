@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/filesystem.h"
-#include "search/dir_listing.h"
+#include "search/collect.h"
+#include "search/listing.h"
+#include "search/listing_cache.h"
 #include "search/file_info.h"
 #include "support/parallel_work.h"
 #include "support/strings.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -64,8 +68,8 @@ InputDirs LookAtInputDirs(const std::vector<TFSItem>& items) {
 // as they were) when a match does not lie in fromDir itself.
 bool RenameMatches(const std::string& fromDir, const std::string& toDir,
                    const std::vector<std::string>& found, std::vector<std::string>& paths) {
-  const std::string from = FoundPathPrefix(fromDir);
-  const std::string to = FoundPathPrefix(toDir);
+  const std::string from = search::FoundPathPrefix(fromDir);
+  const std::string to = search::FoundPathPrefix(toDir);
   std::vector<std::string> renamed;
   renamed.reserve(found.size());
   for (const std::string& path : found) {
@@ -85,22 +89,29 @@ class InputMatches {
 
   const InputDirs& Dirs() const { return dirs_; }
 
-  // Sets paths to the files mask matches for input i (CollectFiles' results,
-  // in its order), reading the directory only when no earlier input did.
-  void Collect(TListingCache& cache, std::size_t i, const std::string& mask,
-               std::vector<std::string>& paths, const TDirFoundFunc& onDirFound) {
-    paths.clear();
+  // Hands the files mask matches for input i to onFile (CollectFiles' files,
+  // in its order), reading the directory only when no earlier input did;
+  // false when onFile or the cache's stop flag ended the run.
+  bool Each(search::ListingCache& cache, std::size_t i, const std::string& mask,
+            const search::FileFoundFunc& onFile) {
+    const std::string& dir = dirs_.Dirs[i];
+    if (items_[i].RecurseDepth > 0)
+      return search::EachMatchingFile(cache, mask, dir, items_[i].RecurseDepth, true, true,
+                                      onFile);
+    // One directory's matches: small enough to gather first.
+    std::vector<std::string> paths;
     const std::size_t earlier = dirs_.SameAs[i];
     bool taken = false;
     if (earlier != kNoInput) {
       const auto it = matchesOf_.find({earlier, mask});
-      taken = it != matchesOf_.end() &&
-              RenameMatches(dirs_.Dirs[earlier], dirs_.Dirs[i], it->second, paths);
+      taken = it != matchesOf_.end() && RenameMatches(dirs_.Dirs[earlier], dir, it->second, paths);
     }
-    if (!taken)
-      CollectFiles(cache, mask, dirs_.Dirs[i], paths, items_[i].RecurseDepth, true, true,
-                   onDirFound);
+    if (!taken) CollectFiles(cache, mask, dir, paths, 0, true, true);
     if (dirs_.ListedAgain[i]) matchesOf_[{i, mask}] = paths;
+    const std::size_t prefix = search::FoundPathPrefix(dir).size();
+    for (const std::string& path : paths)
+      if (!onFile(path, path.substr(prefix))) return false;
+    return true;
   }
 
  private:
@@ -108,6 +119,65 @@ class InputMatches {
   const InputDirs dirs_;
   // The matches of the inputs in ListedAgain, by input and mask, as listed.
   std::map<std::pair<std::size_t, std::string>, std::vector<std::string>> matchesOf_;
+};
+
+// Which found paths repeat one found before, as removing duplicates from
+// the whole list would see it (letter case ignored where the file system
+// ignores it), without remembering every path. Within one input every mask
+// walks the same directories, so a file repeats exactly when an earlier mask
+// of the input matches its name too (or, ignoring case, when it follows a
+// name of its directory that differs only in case). Paths of two inputs meet
+// only when one input's directory is the other's or lies in its tree, spelt
+// the same: only such inputs remember their paths.
+class Repeats {
+ public:
+  Repeats(const std::vector<TFSItem>& items, const InputDirs& dirs)
+      : ignoreCase_(platform::FileNamesIgnoreCase()), meets_(items.size(), false) {
+    std::vector<std::string> prefixes(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (!dirs.Dirs[i].empty()) prefixes[i] = Fold(search::FoundPathPrefix(dirs.Dirs[i]));
+    for (std::size_t a = 0; a < items.size(); ++a)
+      for (std::size_t b = a + 1; b < items.size(); ++b)
+        if (!prefixes[a].empty() && !prefixes[b].empty() &&
+            (Within(prefixes[a], items[a].RecurseDepth, prefixes[b]) ||
+             Within(prefixes[b], items[b].RecurseDepth, prefixes[a])))
+          meets_[a] = meets_[b] = true;
+  }
+
+  // Before the files of each mask.
+  void StartMask() { previous_.clear(); }
+
+  // Whether path (named name) found by masks[mask] of input repeats a path
+  // found before.
+  bool Check(search::ListingCache& cache, std::size_t input, const std::vector<std::string>& masks,
+             std::size_t mask, const std::string& path, const std::string& name) {
+    if (meets_[input]) return !seen_.insert(Fold(path)).second;
+    for (std::size_t k = 0; k < mask; ++k)
+      if (cache.MaskFor(masks[k]).Matches(name)) return true;
+    if (!ignoreCase_) return false;
+    std::string folded = Fold(path);
+    const bool repeated = folded == previous_;
+    previous_ = std::move(folded);
+    return repeated;
+  }
+
+ private:
+  std::string Fold(const std::string& path) const {
+    return ignoreCase_ ? Utf8ToUpper(path) : path;
+  }
+  // Whether a path found below prefix, depth levels down, can be one found
+  // below other: other is prefix itself, or a directory in its tree.
+  static bool Within(const std::string& prefix, std::uint16_t depth, const std::string& other) {
+    if (other.size() < prefix.size() || other.compare(0, prefix.size(), prefix) != 0) return false;
+    const auto levels = std::count(other.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                                   other.end(), platform::PathDelimiter());
+    return levels <= depth;
+  }
+
+  const bool ignoreCase_;
+  std::vector<bool> meets_;
+  std::unordered_set<std::string> seen_;
+  std::string previous_;
 };
 
 // The input's masks, trimmed, blank ones left out, in order.
@@ -140,61 +210,46 @@ std::int32_t TVXFileSearcher::AddInput(const std::string& Dir,
   return static_cast<std::int32_t>(Items_.size()) - 1;
 }
 
-void TVXFileSearcher::Search() {
+bool TVXFileSearcher::SearchInputs(const ResultSink& take, bool findDuplicates) {
   std::int32_t resultCount = 0;
   auto mayContinue = [&] { return FileCountLimit == 0 || FileCountLimit > resultCount; };
-  auto stopped = [this] { return StopRequested(); };
-  // A tree's walk asks before each subdirectory; a stopped walk hands back
-  // nothing.
-  TDirFoundFunc keepWalking;
-  if (Stop != nullptr) keepWalking = [&](std::int32_t, const std::string&) { return !stopped(); };
-
   // One cache for the whole search, so every mask is parsed once; the
-  // entries of an input's directories are kept only while its masks run.
-  TListingCache cache(false);
-  // A tree's levels are listed on the threads too, but not under a first-N
-  // limit, which stops the search early.
-  cache.SetWalkThreads(FileCountLimit == 0 ? Threads : 1);
-  std::vector<std::string> scratch;
-  // Only size and times are kept, so the name parts are never worked out.
-  TFileInfoReader infoReader;
+  // entries of a directory are kept only while its input's masks run.
+  search::ListingCache cache(false, MasksCaseSensitive);
+  cache.SetStop(Stop);
+  cache.SetWalkThreads(Threads);
   InputMatches inputMatches(Items_);
   const InputDirs& inputDirs = inputMatches.Dirs();
-  auto searchInput = [&](std::size_t i, TListingAhead ahead) {
-    TFSItem& item = Items_[i];
+  std::optional<Repeats> repeats;
+  if (findDuplicates) repeats.emplace(Items_, inputDirs);
+  bool ended = false;  // by take
+  // False when the search ends here.
+  auto searchInput = [&](std::size_t i, search::ListingAhead ahead) {
     const std::string& dir = inputDirs.Dirs[i];
-    if (dir.empty()) return;
-    const std::vector<std::string> masks = UsedMasks(item);
-    // With one mask every directory is listed once anyway (a tree's walk
-    // keeps the matching files as it goes), and keeping the entries would
-    // only cost memory.
-    cache.SetKeepDirs(masks.size() > 1);
+    if (dir.empty()) return true;
+    const std::vector<std::string> masks = UsedMasks(Items_[i]);
+    // Several masks over one directory list it once. A tree is walked again
+    // for each mask: keeping its listings would cost memory by the path.
+    cache.SetKeepDirs(masks.size() > 1 && Items_[i].RecurseDepth == 0);
     cache.Prime(std::move(ahead));
-
-    for (const std::string& mask : masks) {
+    for (std::size_t j = 0; j < masks.size(); ++j) {
       if (!mayContinue()) break;
-      if (stopped()) return;
-      inputMatches.Collect(cache, i, mask, scratch, keepWalking);
-      for (std::string& path : scratch) {
-        if (Accept && !Accept(path)) continue;
-        ++resultCount;
-        TFSResultItem result;
-        result.FileName = std::move(path);
-        if (ResultInfoMode == rimFileInfo) {
-          TFileInfoRec info;
-          infoReader.Read(result.FileName, info);
-          result.FileSize = info.Size;
-          result.LastWriteTime = info.LastWriteTime;
-          result.LastAccessTime = info.LastAccessTime;
-          result.CreationTime = info.CreationTime;
-          result.HasInfo = true;
-        }
-        item.Results.push_back(std::move(result));
-        if (!mayContinue()) break;
-      }
-      if (stopped()) return;
+      if (StopRequested()) return false;
+      if (repeats) repeats->StartMask();
+      bool limitReached = false;
+      const bool whole = inputMatches.Each(
+          cache, i, masks[j], [&](const std::string& path, const std::string& name) {
+            if (Accept && !Accept(path)) return true;
+            ++resultCount;
+            const bool repeated = repeats && repeats->Check(cache, i, masks, j, path, name);
+            if (!take(i, path, repeated)) return !(ended = true);
+            limitReached = !mayContinue();
+            return !limitReached;
+          });
+      if (ended || (!whole && !limitReached) || StopRequested()) return false;
     }
     cache.ForgetDirs();
+    return true;
   };
 
   // Under a first-N limit the search stops early, so nothing is read ahead;
@@ -205,52 +260,87 @@ void TVXFileSearcher::Search() {
   const unsigned threads =
       std::min<std::size_t>(Threads, Items_.size() / kInputsPerThread);
   if (threads <= 1 || FileCountLimit != 0) {
-    for (std::size_t i = 0; i < Items_.size(); ++i) {
-      if (stopped()) return;
-      searchInput(i, TListingAhead());
-    }
-    return;
+    for (std::size_t i = 0; i < Items_.size(); ++i)
+      if (StopRequested() || !searchInput(i, search::ListingAhead())) return false;
+    return true;
   }
-  RunInOrder<TListingAhead>(
+  // Ends the reading ahead when the search ends early.
+  std::atomic<bool> halt{false};
+  RunInOrder<search::ListingAhead>(
       Items_.size(), threads, 2 * static_cast<std::size_t>(threads),
       [this, &inputDirs](std::size_t i) {
         // A tree's walk lists its directories itself, as it goes, and a
         // directory listed before is not read again.
         const std::string& dir = inputDirs.Dirs[i];
         if (Items_[i].RecurseDepth > 0 || dir.empty() || inputDirs.SameAs[i] != kNoInput)
-          return TListingAhead();
-        return ReadListingAhead(dir);
+          return search::ListingAhead();
+        return search::ReadListingAhead(dir);
       },
-      [&](std::size_t i, TListingAhead& ahead) { searchInput(i, std::move(ahead)); },
-      Stop);
+      [&](std::size_t i, search::ListingAhead& ahead) {
+        if (StopRequested() || !searchInput(i, std::move(ahead))) halt = true;
+      },
+      &halt);
+  return !halt;
+}
+
+void TVXFileSearcher::Search() {
+  // Only size and times are kept, so the name parts are never worked out.
+  TFileInfoReader infoReader;
+  SearchInputs(
+      [&](std::size_t input, const std::string& path, bool) {
+        TFSResultItem result;
+        result.FileName = path;
+        if (ResultInfoMode == rimFileInfo) {
+          TFileInfoRec info;
+          infoReader.Read(result.FileName, info);
+          result.FileSize = info.Size;
+          result.LastWriteTime = info.LastWriteTime;
+          result.LastAccessTime = info.LastAccessTime;
+          result.CreationTime = info.CreationTime;
+          result.HasInfo = true;
+        }
+        Items_[input].Results.push_back(std::move(result));
+        return true;
+      },
+      false);
+}
+
+bool TVXFileSearcher::SearchEach(const std::function<bool(const std::string& fileName)>& onFound) {
+  return SearchInputs(
+      [&](std::size_t, const std::string& path, bool repeated) {
+        return repeated || onFound(path);
+      },
+      true);
 }
 
 bool TVXFileSearcher::AnyFileFound() {
-  TListingCache cache(false);
-  const auto keepGoing = [this] { return !StopRequested(); };
+  search::ListingCache cache(false, MasksCaseSensitive);
+  cache.SetStop(Stop);
   InputMatches inputMatches(Items_);
   const InputDirs& inputDirs = inputMatches.Dirs();
-  std::vector<std::string> scratch;
   for (std::size_t i = 0; i < Items_.size(); ++i) {
     const TFSItem& item = Items_[i];
-    if (!keepGoing()) return false;
+    if (StopRequested()) return false;
     const std::string& dir = inputDirs.Dirs[i];
     if (dir.empty()) continue;
     const std::vector<std::string> masks = UsedMasks(item);
     if (masks.empty()) continue;
-    // Each directory is listed for its files and then, by the walk, for its
-    // subdirectories: keep the entries while this input runs.
+    // The start directory is listed for its files and then, by the walk,
+    // for its subdirectories: keep its entries while this input runs.
     cache.SetKeepDirs(masks.size() > 1 || item.RecurseDepth > 0);
     if (inputDirs.SameAs[i] == kNoInput && !inputDirs.ListedAgain[i]) {
-      if (AnyFileMatches(cache, masks, dir, item.RecurseDepth, true, true, Accept, keepGoing))
+      if (search::AnyFileMatches(cache, masks, dir, item.RecurseDepth, true, true, Accept))
         return true;
     } else {
       // A directory that comes twice (no tree walk): its files, mask by mask,
       // as AnyFileMatches tests them, listed once for both inputs.
+      bool found = false;
       for (const std::string& mask : masks) {
-        inputMatches.Collect(cache, i, mask, scratch, {});
-        for (const std::string& path : scratch)
-          if (!Accept || Accept(path)) return true;
+        inputMatches.Each(cache, i, mask, [&](const std::string& path, const std::string&) {
+          found = !Accept || Accept(path);
+          return !found;
+        });
+        if (found) return true;
       }
     }
     cache.ForgetDirs();
@@ -270,6 +360,7 @@ void TVXFileSearcher::GetResults(TVXStrList& List) const {
 
 void TVXFileSearcher::Clear() {
   Items_.clear();
+  MasksCaseSensitive = false;
   FileCountLimit = 0;
   ResultInfoMode = rimNone;
   Threads = 1;

@@ -44,9 +44,9 @@ class TVXFileSearcher {
   // (across all inputs). A negative limit lets no file through.
   std::int32_t FileCountLimit = 0;
   // Threads that list the inputs' directories ahead of the one being
-  // searched, and the directories of each level of a tree side by side
-  // (without a FileCountLimit); the results are the same for any number.
-  // 1 reads each directory as its turn comes.
+  // searched (without a FileCountLimit), and a tree's directories ahead of
+  // its walk; the results are the same for any number. 1 reads each
+  // directory as its turn comes.
   unsigned Threads = 1;
   // rimNone: names only; rimFileInfo: size and times read for each result.
   TResultInfoMode ResultInfoMode = rimNone;
@@ -54,8 +54,11 @@ class TVXFileSearcher {
   // limit); the others are passed over as if no mask had matched them.
   std::function<bool(const std::string& FileName)> Accept;
   // When set, the search ends soon after this becomes true (Ctrl-C): before
-  // the next input, mask or subdirectory; what was stored stays.
+  // the next input, mask or directory, and a listing between its entries;
+  // what was stored or handed on stays.
   const std::atomic<bool>* Stop = nullptr;
+  // Whether masks match with regard to letter case.
+  bool MasksCaseSensitive = false;
 
   // Adds an input as given (no trimming or checks); returns its index.
   std::int32_t AddInput(const std::string& Dir, const std::vector<std::string>& Masks,
@@ -70,6 +73,21 @@ class TVXFileSearcher {
   // results as a listing of its own.
   void Search();
 
+  // Hands every file the search finds to onFound, on the calling thread, in
+  // the order and with the de-duplication of Search, then GetResults, then
+  // removing every later repeat of a name (TVXStrList::RemoveDuplicates,
+  // letter case counting unless platform::FileNamesIgnoreCase): each file
+  // as soon as its directory has been listed, a tree's files as the walk
+  // reaches their directories. FileCountLimit, Accept, Stop, skipped inputs
+  // and a directory that comes again act as in Search; a repeat counts
+  // towards the limit but is not handed on. Stores no results. Memory stays
+  // that of the directories being listed: a repeat within one input is one
+  // that an earlier mask of the input matches too, and only inputs whose
+  // paths can meet another input's (one's directory lies in the other's
+  // tree, or is the other's) remember their paths. Raises as Search does.
+  // False when onFound returned false or Stop ended the search.
+  bool SearchEach(const std::function<bool(const std::string& fileName)>& onFound);
+
   // Whether any input has a file that matches one of its masks, for a caller
   // that needs only the answer: inputs in order, each of its directories
   // tested against all its masks as soon as it is reached (AnyFileMatches),
@@ -82,13 +100,20 @@ class TVXFileSearcher {
   // input's results in order.
   void GetResults(TVXStrList& List) const;
 
-  // Drops every input and result and resets both settings.
+  // Drops every input and result and resets every setting.
   void Clear();
 
   const std::vector<TFSItem>& Items() const { return Items_; }
 
  private:
   bool StopRequested() const;
+  // The search both Search and SearchEach run: every result, with whether
+  // it repeats an earlier one (only worked out when findDuplicates), goes to
+  // take, which returns false to end the search. False when take or Stop
+  // ended it.
+  using ResultSink =
+      std::function<bool(std::size_t input, const std::string& path, bool repeated)>;
+  bool SearchInputs(const ResultSink& take, bool findDuplicates);
 
   std::vector<TFSItem> Items_;
 };

@@ -10,7 +10,7 @@
 
 #include "platform/filesystem.h"
 #include "platform/temp_tree_for_tests.h"
-#include "search/dir_listing.h"
+#include "search/listing.h"
 #include "search/mask.h"
 
 namespace {
@@ -447,6 +447,193 @@ TEST(FileSearcher, OneDirectoryUnderSeveralNamesIsSearchedUnderEach) {
   EXPECT_EQ(Found(tree, searcher),
             join({under(0, exes), {"other/tool.exe"}, under(1, exes),
                   under(1, {"sub/deep.exe"}), under(2, {"tool.exe"})}));
+}
+
+}  // namespace
+
+namespace {
+
+struct Input {
+  std::string dir;
+  std::vector<std::string> masks;
+  std::uint16_t depth;
+};
+
+struct Settings {
+  std::int32_t limit = 0;
+  bool rejectB = false;  // Accept passes over every "b.exe"
+  bool caseSensitive = false;
+  unsigned threads = 1;
+};
+
+void Prepare(TVXFileSearcher& searcher, const std::vector<Input>& inputs, const Settings& s,
+             const TempTree& tree) {
+  for (const Input& input : inputs) searcher.AddInput(input.dir, input.masks, input.depth);
+  // Enough inputs for the read-ahead to start with more than one thread.
+  if (s.threads > 1)
+    for (int i = 0; i < 16; ++i) searcher.AddInput(tree.Path("missing"), {"*"}, 0);
+  searcher.FileCountLimit = s.limit;
+  searcher.MasksCaseSensitive = s.caseSensitive;
+  searcher.Threads = s.threads;
+  if (s.rejectB)
+    searcher.Accept = [](const std::string& name) { return name.find("b.exe") == std::string::npos; };
+}
+
+// What a run lists today: the results, then every later repeat removed as
+// the file system compares names.
+std::vector<std::string> Collected(const std::vector<Input>& inputs, const Settings& s,
+                                   const TempTree& tree) {
+  TVXFileSearcher searcher;
+  Prepare(searcher, inputs, s, tree);
+  searcher.Search();
+  TVXStrList names;
+  searcher.GetResults(names);
+  names.RemoveDuplicates(!platform::FileNamesIgnoreCase());
+  return names.ToArray();
+}
+
+// SearchEach's files, ended by onFound after stopAfter of them (0: never).
+std::vector<std::string> Streamed(const std::vector<Input>& inputs, const Settings& s,
+                                  const TempTree& tree, std::size_t stopAfter, bool& whole) {
+  TVXFileSearcher searcher;
+  Prepare(searcher, inputs, s, tree);
+  std::vector<std::string> found;
+  whole = searcher.SearchEach([&](const std::string& name) {
+    found.push_back(name);
+    return found.size() != stopAfter;
+  });
+  EXPECT_TRUE(searcher.Items().empty() || searcher.Items()[0].Results.empty());
+  return found;
+}
+
+// SearchEach hands on what the collecting search lists, in its order, with
+// its repeats left out: several masks naming one file, trees that overlap,
+// one directory under two names, the limit (repeats count towards it), the
+// filter, the case of masks, threads; and onFound ending it early gives the
+// first files of the same list.
+TEST(FileSearcher, SearchEachHandsOnWhatTheCollectingSearchLists) {
+  TempTree tree;
+  for (const char* name : {"bin/tool.exe", "bin/b.exe", "bin/A.EXE", "bin/notes.txt",
+                           "bin/sub/deep.exe", "bin/sub/tool.exe", "bin/sub/x/y.exe",
+                           "bin/sub-a/tool.exe", "other/tool.exe"})
+    tree.File(name);
+  const std::string bin = tree.Path("bin"), sub = tree.Path("bin/sub");
+#ifdef _WIN32
+  const std::string second = tree.Path("BIN"), third = bin + "\\";
+#else
+  std::filesystem::create_directory_symlink(bin, tree.Native("link"));
+  std::filesystem::create_directory_symlink(tree.Root(), tree.Native("via"));
+  const std::string second = tree.Path("link"), third = tree.Path("via/bin");
+#endif
+  const struct {
+    const char* what;
+    std::vector<Input> inputs;
+  } cases[] = {
+      {"masks naming one file", {{bin, {"tool*", "*.exe", "t*.exe", "tool*"}, 0}}},
+      {"masks naming one file in a tree", {{bin, {"*.exe", "tool.exe", "deep*", "*"}, 2}}},
+      {"overlapping trees",
+       {{bin, {"*.exe"}, 2}, {sub, {"*.exe"}, 1}, {bin, {"tool.exe"}, 0}, {bin + platform::PathDelimiter(), {"*"}, 1},
+        {tree.Path("other"), {"*"}, 0}, {sub, {"deep*"}, 0}}},
+      {"one directory under two names",
+       {{bin, {"*.exe"}, 0}, {second, {"*.exe", "tool*"}, 0}, {third, {"*.exe"}, 1},
+        {bin, {"b*", "*.txt"}, 0}, {second, {"*"}, 2}}},
+      {"skipped inputs and masks",
+       {{" ", {"*"}, 0}, {tree.Path("missing"), {"*"}, 3}, {"  " + bin, {"", " *.exe ", "*.EXE"}, 0}}},
+  };
+  const Settings settings[] = {
+      {}, {4, false, false, 1}, {9, false, false, 1}, {0, true, false, 1}, {3, true, false, 1},
+      {0, false, true, 1}, {0, false, false, 4}, {5, true, false, 4},
+  };
+  for (const auto& c : cases) {
+    for (const Settings& s : settings) {
+      const std::vector<std::string> expected = Collected(c.inputs, s, tree);
+      bool whole = false;
+      EXPECT_EQ(Streamed(c.inputs, s, tree, 0, whole), expected)
+          << c.what << ", limit " << s.limit << ", threads " << s.threads;
+      EXPECT_TRUE(whole);
+      for (const std::size_t n : {std::size_t{1}, std::size_t{3}}) {
+        if (expected.size() <= n) continue;
+        const std::vector<std::string> first(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(n));
+        EXPECT_EQ(Streamed(c.inputs, s, tree, n, whole), first) << c.what << ", stopped after " << n;
+        EXPECT_FALSE(whole);
+      }
+    }
+  }
+}
+
+// A file is handed on as soon as its directory is listed: what appears in a
+// later directory (or deeper in a tree) while the first file is handled is
+// found there.
+TEST(FileSearcher, SearchEachHandsOnEachFileBeforeReadingOn) {
+  TempTree tree;
+  tree.File("one/a.exe");
+  tree.Dir("two");
+  tree.File("tree/x.exe");
+  tree.Dir("tree/sub");
+  TVXFileSearcher searcher;
+  searcher.AddInput(tree.Path("one"), {"*.exe"}, 0);
+  searcher.AddInput(tree.Path("two"), {"*.exe"}, 0);
+  searcher.AddInput(tree.Path("tree"), {"*.exe"}, 1);
+  std::vector<std::string> found;
+  EXPECT_TRUE(searcher.SearchEach([&](const std::string& name) {
+    found.push_back(name);
+    if (found.size() == 1) tree.File("two/late.exe");
+    if (name == tree.Path("tree/x.exe")) tree.File("tree/sub/late.exe");
+    return true;
+  }));
+  EXPECT_EQ(Found(tree, searcher), std::vector<std::string>{});
+  const std::vector<std::string> expected = {tree.Path("one/a.exe"), tree.Path("two/late.exe"),
+                                             tree.Path("tree/x.exe"), tree.Path("tree/sub/late.exe")};
+  EXPECT_EQ(found, expected);
+}
+
+// Stop set while files are handed on ends the search there, in a tree too.
+TEST(FileSearcher, StopEndsSearchEach) {
+  TempTree tree;
+  for (int i = 0; i < 30; ++i) tree.File("t/d" + std::to_string(i) + "/f.exe");
+  tree.File("u/g.exe");
+  for (const unsigned threads : {1u, 4u}) {
+    std::atomic<bool> stop{false};
+    TVXFileSearcher searcher;
+    searcher.AddInput(tree.Path("t"), {"*.exe"}, 2);
+    searcher.AddInput(tree.Path("u"), {"*.exe"}, 0);
+    searcher.Threads = threads;
+    searcher.Stop = &stop;
+    std::size_t count = 0;
+    EXPECT_FALSE(searcher.SearchEach([&](const std::string&) {
+      if (++count == 2) stop = true;
+      return true;
+    }));
+    EXPECT_EQ(count, 2u) << threads;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Masks match with regard to case as the searcher's own setting says, in
+// every way of searching.
+TEST(FileSearcher, MaskCaseIsTheSearchersSetting) {
+  TempTree tree;
+  tree.File("d/A.EXE");
+  tree.File("d/b.exe");
+  for (const bool sensitive : {false, true}) {
+    TVXFileSearcher searcher;
+    searcher.AddInput(tree.Path("d"), {"*.exe"}, 1);
+    searcher.MasksCaseSensitive = sensitive;
+    searcher.Search();
+    const std::vector<std::string> expected =
+        sensitive ? std::vector<std::string>{"d/b.exe"} : std::vector<std::string>{"d/A.EXE", "d/b.exe"};
+    EXPECT_EQ(Found(tree, searcher), expected) << sensitive;
+    std::size_t streamed = 0;
+    searcher.SearchEach([&](const std::string&) { return ++streamed, true; });
+    EXPECT_EQ(streamed, expected.size()) << sensitive;
+    TVXFileSearcher asker;
+    asker.AddInput(tree.Path("d"), {"a.exe"}, 0);
+    asker.MasksCaseSensitive = sensitive;
+    EXPECT_EQ(asker.AnyFileFound(), !sensitive);
+  }
 }
 
 }  // namespace

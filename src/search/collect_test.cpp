@@ -1,104 +1,25 @@
-#include "search/dir_listing.h"
+#include "search/collect.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/temp_tree_for_tests.h"
+#include "search/dir_scan.h"
+#include "search/listing_testing.h"
 #include "search/mask.h"
 
 namespace {
 
-std::vector<std::string> Items(const TVXStrList& list) { return list.ToArray(); }
-
-// The paths relative to the tree's root, '/' standing for the separator, as
-// the tests below spell them.
-std::vector<std::string> Relative(const TempTree& tree, const std::vector<std::string>& paths) {
-  std::vector<std::string> out;
-  const std::string root = tree.Root() + platform::PathDelimiter();
-  for (std::string p : paths) {
-    if (p.compare(0, root.size(), root) == 0) p = p.substr(root.size());
-    std::replace(p.begin(), p.end(), platform::PathDelimiter(), '/');
-    out.push_back(p);
-  }
-  return out;
-}
-
-std::vector<std::string> Sorted(std::vector<std::string> v) {
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
-// Restores the process-wide mask case setting after a test.
-struct CaseSetting {
-  bool saved = MasksCaseSensitive;
-  ~CaseSetting() { MasksCaseSensitive = saved; }
-};
-
-TEST(DirListing, LongPathForms) {
-  if (platform::LongPathPrefix().empty()) {
-    // On Linux the long form of a path is the path itself.
-    EXPECT_EQ(ToLongPath("/usr/bin"), "/usr/bin");
-    EXPECT_EQ(FromLongPath("/usr/bin"), "/usr/bin");
-    return;
-  }
-  const struct {
-    const char* in;
-    const char* out;
-  } toLong[] = {
-      {"C:\\Tools", "\\\\?\\C:\\Tools"},
-      {"\\\\server\\share", "\\\\server\\share"},
-      {"\\\\?\\C:\\x", "\\\\?\\C:\\x"},
-      {"C:/Tools/bin/", "\\\\?\\C:\\Tools\\bin\\"},
-      // Normalised before the prefix, which turns normalising off.
-      {"C:\\a\\\\b\\.\\c\\..\\d", "\\\\?\\C:\\a\\b\\d"},
-      {"rel\\dir", "rel\\dir"},                      // the long form needs a full path
-      {".", "."},
-  };
-  for (const auto& c : toLong) EXPECT_EQ(ToLongPath(c.in), c.out) << c.in;
-  EXPECT_EQ(FromLongPath("\\\\?\\C:\\Tools\\a.exe"), "C:\\Tools\\a.exe");
-  EXPECT_EQ(FromLongPath("C:\\Tools"), "C:\\Tools");
-  EXPECT_EQ(FromLongPath("X:\\\\?\\y"), "X:y");  // the first occurrence, wherever it is
-}
-
-TEST(DirListing, EntryKinds) {
-  using platform::DirEntry;
-  const std::int32_t dir = platform::kFileAttrDirectory, link = platform::kFileAttrReparsePoint;
-  auto entry = [](const char* name, std::int32_t attrs) {
-    DirEntry e;
-    e.Name = name;
-    e.Attrs = attrs;
-    return e;
-  };
-  const struct {
-    DirEntry entry;
-    bool fileNoLinks, fileLinks, dirNoLinks, dirLinks;
-  } cases[] = {
-      {entry("a.exe", 0x20), true, true, false, false},
-      {entry("sub", dir), false, false, true, true},
-      {entry(".", dir), false, false, false, false},
-      {entry("..", dir), false, false, false, false},
-      {entry("ln", link), false, true, false, false},
-      {entry("dl", dir | link), false, false, false, true},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(IsFileEntry(c.entry, false), c.fileNoLinks) << c.entry.Name;
-    EXPECT_EQ(IsFileEntry(c.entry, true), c.fileLinks) << c.entry.Name;
-    EXPECT_EQ(IsDirEntry(c.entry, false), c.dirNoLinks) << c.entry.Name;
-    EXPECT_EQ(IsDirEntry(c.entry, true), c.dirLinks) << c.entry.Name;
-  }
-}
+using namespace search_testing;
 
 // A start directory with its trailing separator lists as the directory
 // itself; files come back in plain form; a directory whose name matches the
 // mask is no file.
 TEST(DirListing, DepthZeroListsOnlyTheStartDirectory) {
-  CaseSetting keep;
-  MasksCaseSensitive = false;
   TempTree tree;
   tree.File("a.exe");
   tree.File("B.EXE");
@@ -124,40 +45,13 @@ TEST(DirListing, DepthZeroListsOnlyTheStartDirectory) {
   EXPECT_EQ(dirCalls, 0);
 }
 
-// Files come in name order without regard to case (upper-cased, then byte
-// order), however the directory was filled: '_' (0x5F) follows the letters,
-// the digits come before them, and a longer name after its prefix.
-TEST(DirListing, FilesComeInNameOrderWhateverTheCreationOrder) {
-  CaseSetting keep;
-  MasksCaseSensitive = false;
-  TempTree tree;
-  for (const char* name : {"tool_b", "Tool", "_x", "b2", "TOOL-1", "a10", "zeta", "A1", "tool.1",
-                           "B1"})
-    tree.File(name);
-  TVXStrList results;
-  ListMatchingFiles("*", tree.Root(), results, true);
-  EXPECT_EQ(Relative(tree, Items(results)),
-            (std::vector<std::string>{"A1", "a10", "B1", "b2", "Tool", "TOOL-1", "tool.1",
-                                      "tool_b", "zeta", "_x"}));
-#ifndef _WIN32
-  // Names that differ only in case, which Linux allows: the bytes decide.
-  TempTree twins;
-  for (const char* name : {"make", "Make", "MAKE"}) twins.File(name);
-  TVXStrList found;
-  ListMatchingFiles("*", twins.Root(), found, true);
-  EXPECT_EQ(Relative(twins, Items(found)), (std::vector<std::string>{"MAKE", "Make", "make"}));
-#endif
-}
-
 TEST(DirListing, MaskCaseFollowsTheSetting) {
-  CaseSetting keep;
   TempTree tree;
   tree.File("A.EXE");
   tree.File("b.exe");
   for (const bool sensitive : {false, true}) {
-    MasksCaseSensitive = sensitive;
     TVXStrList results;
-    CollectFiles("*.exe", tree.Root(), results, 0, true, true);
+    CollectFiles("*.exe", tree.Root(), results, 0, true, true, {}, {}, {}, sensitive);
     const std::vector<std::string> expected =
         sensitive ? std::vector<std::string>{"b.exe"} : std::vector<std::string>{"A.EXE", "b.exe"};
     EXPECT_EQ(Sorted(Relative(tree, Items(results))), expected);
@@ -227,31 +121,6 @@ TEST(DirListing, CallbacksStopTheRunKeepingWhatWasFound) {
   EXPECT_EQ(stopAtFirstDir.Count(), 0);
   EXPECT_EQ(seenDirs.size(), 1u);
 }
-
-// The first entry is announced before it is examined, every other one after.
-TEST(DirListing, SubdirectoryListingReportsEntryProgress) {
-  TempTree tree;
-  tree.Dir("d1");
-  tree.Dir("d2");
-  tree.File("f");
-  const std::string pattern = tree.Root() + platform::PathDelimiter() + "*";
-
-  std::vector<std::int32_t> counts;
-  TVXStrList all;
-  ListSubdirs(pattern, all, true, [&](std::int32_t n) { return counts.push_back(n), true; });
-  EXPECT_EQ(Sorted(Relative(tree, Items(all))), (std::vector<std::string>{"d1", "d2"}));
-  // ".", "..", two directories and a file.
-  EXPECT_EQ(counts, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
-
-  TVXStrList none;
-  ListSubdirs(pattern, none, true, [](std::int32_t) { return false; });
-  EXPECT_EQ(none.Count(), 0);
-
-  TVXStrList missing;
-  ListSubdirs(tree.Path("nope") + platform::PathDelimiter() + "*", missing, true);
-  EXPECT_EQ(missing.Count(), 0);
-}
-
 // An invalid mask raises from the first entry tested: at once in a listed
 // directory, never where there is nothing to test.
 TEST(DirListing, InvalidMaskRaisesWhereAnEntryIsTested) {
@@ -274,35 +143,6 @@ TEST(DirListing, InvalidMaskRaisesWhereAnEntryIsTested) {
                             [](std::int32_t) { return true; }),
                EConvertError);
   EXPECT_EQ(results.Count(), 0);
-}
-
-// Within one search the entries of a directory are those of its first
-// listing, however many masks are tested against them.
-TEST(DirListing, CacheListsEveryDirectoryOnce) {
-  TempTree tree;
-  tree.File("a.txt");
-  tree.File("b.dat");
-  TListingCache cache(true);
-  std::vector<std::string> first, second, third;
-  CollectFiles(cache, "*.txt", tree.Root(), first, 0, true, true);
-  tree.File("late.dat");
-  CollectFiles(cache, "*.dat", tree.Root(), second, 0, true, true);
-  EXPECT_EQ(Relative(tree, first), (std::vector<std::string>{"a.txt"}));
-  EXPECT_EQ(Relative(tree, second), (std::vector<std::string>{"b.dat"}));
-  cache.ForgetDirs();
-  CollectFiles(cache, "*.dat", tree.Root(), third, 0, true, true);
-  EXPECT_EQ(Sorted(Relative(tree, third)), (std::vector<std::string>{"b.dat", "late.dat"}));
-}
-
-TEST(DirListing, CacheRaisesForAnInvalidMaskEveryTime) {
-  TempTree tree;
-  tree.File("a.txt");
-  TListingCache cache(true);
-  std::vector<std::string> out;
-  EXPECT_THROW(CollectFiles(cache, "x[!", tree.Root(), out, 0, true, true), EConvertError);
-  EXPECT_THROW(CollectFiles(cache, "x[!", tree.Root(), out, 0, true, true), EConvertError);
-  CollectFiles(cache, "a*", tree.Root(), out, 0, true, true);
-  EXPECT_EQ(Relative(tree, out), (std::vector<std::string>{"a.txt"}));
 }
 
 #ifndef _WIN32
