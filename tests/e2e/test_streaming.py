@@ -15,6 +15,7 @@ import select
 import signal
 import subprocess
 import termios
+import threading
 import time
 
 import pytest
@@ -259,4 +260,66 @@ def test_ctrl_c_during_a_digest_keeps_the_lines_written_and_ends_at_once(dirscry
         assert proc.returncode == 0x3A and err.strip() == WINDOWS_CTRL_C
     else:
         assert proc.returncode == 130 and err == b""
+    assert took < CTRL_C_BOUND
+
+
+@pytest.fixture
+def link_graph(dirscry, tmp_path):
+    """Levels L0..L23, each with the file x and two links to the next level:
+    2^23 paths to the deepest one, far more than a run walks before it is
+    stopped."""
+    root = tmp_path / "graph"
+    levels = 24
+    for i in range(levels):
+        put(root / f"L{i}" / "x", data=b"x\n")
+    for i in range(levels - 1):
+        for name in ("a", "b"):
+            os.symlink(f"../L{i + 1}", root / f"L{i}" / name)
+    yield root / "L0"
+    for pid in processes_of(dirscry, root / "L0"):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except OSError:
+            pass
+
+
+@pytest.mark.parametrize("jobs", ["1", "4"])
+def test_ctrl_c_during_a_deep_walk_keeps_the_lines_written_and_ends_at_once(dirscry, link_graph,
+                                                                             jobs):
+    if dirscry.is_windows:
+        pytest.skip("Wine shows the links of a Linux directory as files, not as a tree")
+    args = ["x", f"--dir={dirscry.path(link_graph)}", "--depth=64", "-u", "-j", jobs]
+    command, env = command_and_env(dirscry, args)
+    proc = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+    # Read all the time, as a terminal or a pipe's reader does: a writer
+    # blocked on a full pipe would wait for its reader, not for Ctrl-C.
+    chunks: list[bytes] = []
+    reader = threading.Thread(target=lambda: chunks.extend(iter(lambda: proc.stdout.read1(65536), b"")))
+    reader.start()
+    try:
+        deadline = time.monotonic() + 30
+        while sum(c.count(b"\n") for c in chunks) < 2000 and time.monotonic() < deadline:
+            time.sleep(0.01)
+        # Lines come while the walk goes on; a few thousand are enough.
+        assert proc.poll() is None, "the walk ended before it was stopped"
+        os.kill(proc.pid, signal.SIGINT)
+        took = wait_bounded(proc, END_BOUND)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        reader.join()
+    out = b"".join(chunks)
+    err = proc.stderr.read()
+    proc.stderr.close()
+    dirscry.runs.append((args, Result(proc.returncode, out, err)))
+    print(f"Ctrl-C to the end of the walk: {took * 1000:.0f} ms")
+    assert out.endswith(b"\n"), "every line written is whole"
+    lines = out.decode().splitlines()
+    assert len(lines) >= 2000
+    # Every line is a found file, in the walk's order; no summary after Ctrl-C.
+    assert all(line.startswith(dirscry.path(link_graph)) and line.endswith("/x") for line in lines)
+    assert lines[0] == f"{dirscry.path(link_graph)}/x"
+    assert proc.returncode == 130 and err == b""
     assert took < CTRL_C_BOUND
