@@ -4,6 +4,7 @@
 
 #include "console/output.h"
 #include "platform/clock.h"
+#include "platform/interrupt.h"
 #include "records/file_work.h"
 
 namespace {
@@ -39,7 +40,7 @@ bool TListingStream::Finish() { return stopped_ ? false : WritePending(true); }
 
 bool TListingStream::WritePending(bool last) {
   if (pending_.empty()) return true;
-  FillFileStatus(pending_, 0, threads_);
+  FillFileStatus(pending_, 0, threads_, &platform::InterruptFlag());
   if (last) {
     // Nothing more comes: the progress line can tell the totals (all of
     // them when the search was done within the first batch, as it mostly is).

@@ -28,6 +28,7 @@ TConflictOptions ConflictOptionsOf(const TAppParams& p, unsigned threads) {
   o.LimitMode = p.LimitMode;
   o.LimitCount = p.LimitCount;
   o.Threads = threads;
+  o.Stop = &platform::InterruptFlag();
   return o;
 }
 
@@ -146,8 +147,9 @@ bool TApp::CollectFileList(TVXFileSearcher& searcher, TShownTotals& totals) {
     if (p.ShowConflicts)
       files = BuildConflictList(names, ConflictOptionsOf(p, JobCount(p)));
     else
-      FillFileInfoArray(names, files, JobCount(p));
+      FillFileInfoArray(names, files, JobCount(p), &platform::InterruptFlag());
   }
+  if (Interrupted()) return false;
   if (p.Quiet) {
     // --conflicts with -q: whether there is any conflict at all.
     SetExitCode(files.empty() ? 2 : 0);

@@ -76,7 +76,7 @@ TFileInfoArray BuildConflictList(const TVXStrList& Names, const TConflictOptions
     for (const std::string& path : group.Paths) flat.Add(path);
   }
   TFileInfoArray entries;
-  FillFileInfoArray(flat, entries, Options.Threads);
+  FillFileInfoArray(flat, entries, Options.Threads, Options.Stop);
 
   // The order of the names: the program's own quicksort over the groups.
   std::vector<std::size_t> order(groups.size());

@@ -1,6 +1,7 @@
 #pragma once
 // --conflicts: the names found in more than one directory, each name's
 // entries together, the one that runs first and the shadowed ones after it.
+#include <atomic>
 #include <cstdint>
 
 #include "cli/app_enums.h"
@@ -14,6 +15,7 @@ struct TConflictOptions {
   TLimitMode LimitMode = lmNone;
   std::int32_t LimitCount = 0;
   unsigned Threads = 1;
+  const std::atomic<bool>* Stop = nullptr;  // Ctrl-C: the files' status is read no further
 };
 
 // From the found paths in search order (duplicates removed), the entries of

@@ -34,7 +34,8 @@ void FillStatus(TFileExtInfo& entry, TFileInfoReader& reader, TFileInfoRec& info
 
 }  // namespace
 
-void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr, unsigned Threads) {
+void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr, unsigned Threads,
+                       const std::atomic<bool>* Stop) {
   const std::size_t first = Arr.size();
   const auto count = static_cast<std::size_t>(Names.Count());
   Arr.resize(first + count);
@@ -42,14 +43,16 @@ void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr, unsigned Th
   // status calls then run in chunks, each chunk's files sharing a reader.
   for (std::size_t i = 0; i < count; ++i)
     Arr[first + i].FileName = Names.GetItems(static_cast<std::int32_t>(i));
-  FillFileStatus(Arr, first, Threads);
+  FillFileStatus(Arr, first, Threads, Stop);
 }
 
-void FillFileStatus(TFileInfoArray& Arr, std::size_t First, unsigned Threads) {
+void FillFileStatus(TFileInfoArray& Arr, std::size_t First, unsigned Threads,
+                    const std::atomic<bool>* Stop) {
   const std::size_t count = First < Arr.size() ? Arr.size() - First : 0;
   ForEachChunk(count, Threads, kStatusChunk, [&](std::size_t begin, std::size_t end) {
     TFileInfoReader reader;
     TFileInfoRec info;
+    if (Stop != nullptr && Stop->load(std::memory_order_relaxed)) return;
     for (std::size_t i = begin; i < end; ++i) FillStatus(Arr[First + i], reader, info);
   });
 }

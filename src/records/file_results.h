@@ -3,6 +3,8 @@
 // attributes, built from the found names; ordering by size or time with the
 // program's own quicksort (ties come out in the order it produces, which the
 // listing shows), and the position where a last-N limit starts showing.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,11 +29,15 @@ using TFileInfoArray = std::vector<TFileExtInfo>;
 // Appends one entry per name, in list order, with the file's information
 // (times 0, Attrs -1 and Size -1 when it cannot be read),
 // read on up to Threads threads; the entries are the same for any number.
-void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr, unsigned Threads = 1);
+// When Stop (may be null) becomes true the reading ends between chunks of
+// files, the rest left unread (Ctrl-C: the run ends without them).
+void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr, unsigned Threads = 1,
+                       const std::atomic<bool>* Stop = nullptr);
 
 // Reads the information of every entry from First on, whose FileName is set
 // (the rest as FillFileInfoArray leaves it), on up to Threads threads.
-void FillFileStatus(TFileInfoArray& Arr, std::size_t First, unsigned Threads = 1);
+void FillFileStatus(TFileInfoArray& Arr, std::size_t First, unsigned Threads = 1,
+                    const std::atomic<bool>* Stop = nullptr);
 
 // The largest Size of all entries, starting from 0.
 std::int64_t GetMaxFileSize(const TFileInfoArray& Arr);
