@@ -11,11 +11,14 @@ NATIVE_PACKAGES=(g++ cmake ninja-build pkg-config libssl-dev libdeflate-dev libi
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 wixl msitools)
 # ... and for the short fuzzing run of the test command.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-# ... and for the tests of the manual page, the shell completions and the
-# packages (groff and man to render the page, the three shells; dpkg-shlibdeps
-# and file, which CPack's Debian generator runs; a YAML reader for the winget
-# manifests).
-DOCS_TEST_PACKAGES=(groff-base man-db bash zsh fish dpkg-dev file python3-yaml)
+# ... and for scripts/pictures (rich turns the program's coloured output
+# into the README's SVG pictures).
+PICTURE_PACKAGES=(python3-rich)
+# ... and for the tests of the manual page, the shell completions, the
+# packages and the README's pictures (groff and man to render the page, the
+# three shells; dpkg-shlibdeps and file, which CPack's Debian generator runs;
+# a YAML reader for the winget manifests).
+DOCS_TEST_PACKAGES=(groff-base man-db bash zsh fish dpkg-dev file python3-yaml "${PICTURE_PACKAGES[@]}")
 # ... and for scripts/package.
 PACKAGE_PACKAGES=(dpkg-dev file lintian gzip)
 
