@@ -181,4 +181,4 @@ def test_requests_never_search(dirscry, tmp_path):
         r = dirscry.run(args, path=[tree / "bin"], cwd=tree)
         assert b"tool.exe" not in r.out, args
         assert b"other.txt" not in r.out, args
-        assert b"No files found" not in r.out, args
+        assert b"No files found" not in r.out + r.err, args
