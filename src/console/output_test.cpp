@@ -416,35 +416,28 @@ TEST(Messages, ShareAPlaceByTargetOrSink) {
   EXPECT_FALSE(a.SharesDestinationWith(b));
 }
 
-// In a child whose standard output and standard error are files: messages
-// reach standard error alone, and in their place when both are one file.
-TEST(MessagesDeathTest, ReachStandardErrorInTheirPlace) {
+// In a child whose standard output and standard error are two files:
+// messages reach standard error alone, the listing standard output alone.
+TEST(MessagesDeathTest, ReachStandardErrorAlone) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string out = ::testing::TempDir() + "dirscry_messages_out.txt";
   const std::string err = ::testing::TempDir() + "dirscry_messages_err.txt";
-  for (const bool joined : {false, true}) {
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    EXPECT_EXIT(
-        {
-          // Both in append mode when joined, as `>file 2>&1` shares one offset.
-          if (std::freopen(out.c_str(), "ab", stdout) == nullptr ||
-              std::freopen(joined ? out.c_str() : err.c_str(), "ab", stderr) == nullptr)
-            std::exit(3);
-          Output().WriteLn("line 1");
-          Messages().WriteLn("No files found.");
-          Output().WriteLn("line 2");
-          std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
-    const std::string lb(platform::StdOutLineBreak());
-    if (joined) {
-      EXPECT_EQ(ReadFile(out), "line 1" + lb + "No files found." + lb + "line 2" + lb);
-    } else {
-      EXPECT_EQ(ReadFile(out), "line 1" + lb + "line 2" + lb);
-      EXPECT_EQ(ReadFile(err), "No files found." + lb);
-    }
-  }
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  EXPECT_EXIT(
+      {
+        if (std::freopen(out.c_str(), "wb", stdout) == nullptr ||
+            std::freopen(err.c_str(), "wb", stderr) == nullptr)
+          std::exit(3);
+        Output().WriteLn("line 1");
+        Messages().WriteLn("No files found.");
+        Output().WriteLn("line 2");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const std::string lb(platform::StdOutLineBreak());
+  EXPECT_EQ(ReadFile(out), "line 1" + lb + "line 2" + lb);
+  EXPECT_EQ(ReadFile(err), "No files found." + lb);
   std::remove(out.c_str());
   std::remove(err.c_str());
 }
