@@ -74,13 +74,15 @@ void TApp::DisplayHelpAndExit(int exitCode) {
 }
 
 void TApp::DisplayErrorAndExit(const std::string& message, int exitCode) {
+  // The message, the usage and the hint are all a message: standard output
+  // stays empty for the next program of a pipe.
   if (!message.empty()) {
     if (exitCode == 1 || exitCode == 2)
       DisplayError(message);
     else
-      Output().WriteLn(message);
+      Messages().WriteLn(message);
   }
-  DisplaySections(false, true, false, false, true);
+  DisplaySections(false, true, false, false, true, Messages());
   SetExitCode(exitCode);
   Terminate();
 }

@@ -60,7 +60,8 @@ class TApp : public TVXConsoleApp {
   // Banner, usage, options and examples; then the exit code and Terminate.
   void DisplayHelpAndExit(int exitCode);
   // The message (error colours for codes 1 and 2, plain otherwise), the
-  // usage and the short hint; then the exit code and Terminate.
+  // usage and the short hint, all on Messages(); then the exit code and
+  // Terminate.
   void DisplayErrorAndExit(const std::string& message, int exitCode);
   // The banner; then the exit code and Terminate.
   void DisplayBannerAndExit(int exitCode);

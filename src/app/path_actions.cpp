@@ -51,7 +51,7 @@ void TApp::CheckPathDirs() {
   SetExitCode(!checks.empty() && pathenv::PiecesPass(checks) ? 0 : 2);
   if (p.Quiet) return;
   if (checks.empty())
-    Output().WriteLn(name + (platform::IsEnvVarSet(name) ? " is empty." : " is not set."));
+    Messages().WriteLn(name + (platform::IsEnvVarSet(name) ? " is empty." : " is not set."));
   else
     report::WritePathCheck(checks, p);
   // --json ends with its summary here too: no files, so no size either.

@@ -7,28 +7,40 @@
 #include "app/app.h"
 #include "console/console_testing.h"
 #include "console/output.h"
+#include "console/output_routing.h"
 #include "platform/command_line.h"
 
 namespace {
 
 using console_testing::ScopedConsole;
 
+// Every piece between line breaks, the one after the last break included.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (char c : text) {
+    if (c == '\n')
+      lines.emplace_back();
+    else
+      lines.back() += c;
+  }
+  return lines;
+}
+
+std::string WithLfBreaks(const std::string& text) {
+  std::string lf;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf += text[i];
+  return lf;
+}
+
 // One run up to the end of option processing, on a command line of our own.
 struct Outcome {
   std::unique_ptr<TApp> app;
-  std::string out;  // LF line breaks on every target
+  std::string out;  // Output(), LF line breaks on every target
+  std::string err;  // Messages(), the same
   int code = -1;
-  // Every piece between line breaks, the one after the last break included.
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines(1);
-    for (char c : out) {
-      if (c == '\n')
-        lines.emplace_back();
-      else
-        lines.back() += c;
-    }
-    return lines;
-  }
+  std::vector<std::string> Lines() const { return ::Lines(out); }
+  std::vector<std::string> ErrLines() const { return ::Lines(err); }
 };
 
 Outcome Process(std::vector<std::string> args) {
@@ -36,17 +48,17 @@ Outcome Process(std::vector<std::string> args) {
   args.insert(args.begin(), "dirscry");
   Outcome result;
   result.app = std::make_unique<TApp>(TClpCommandLineInput::FromArgv(args));
-  TOutputCapture capture;
+  TOutputCapture texts;
+  TOutputCapture messages(Messages());
   result.app->Init();
   result.app->RegisterOptions();
   result.app->CmdLineParser->Parse();
   result.app->ProcessOptions();
-  std::string text = capture.Text();
-  std::string lf;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf += text[i];
-  result.out = lf;
+  result.out = WithLfBreaks(texts.Text());
+  result.err = WithLfBreaks(messages.Text());
   result.code = result.app->ExitCode();
+  // Routed for this command line; the next one routes anew.
+  RouteOutput(TStdOutContent::Everything, TColorMode::Auto);
   return result;
 }
 
@@ -81,6 +93,7 @@ TEST(ProcessOptions, EarlyEndingsInTheirOrderOfPrecedence) {
     EXPECT_EQ(r.code, 0) << shown;
     EXPECT_EQ(r.Lines().front(), c.firstLine) << shown;
     EXPECT_EQ(r.out.find("Main options:") != std::string::npos, c.fullHelp) << shown;
+    EXPECT_EQ(r.err, "") << shown;
   }
   // The short version has no line break at all.
   EXPECT_EQ(Process({"-vs"}).out, "1.1");
@@ -88,7 +101,7 @@ TEST(ProcessOptions, EarlyEndingsInTheirOrderOfPrecedence) {
   EXPECT_EQ(Process({"-V"}).Lines().size(), 4u);  // three lines and the final break
 }
 
-TEST(ProcessOptions, EveryErrorIsFollowedByTheUsageAndTheHint) {
+TEST(ProcessOptions, EveryErrorIsFollowedByTheUsageAndTheHintOnStandardError) {
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> message;
@@ -133,8 +146,10 @@ TEST(ProcessOptions, EveryErrorIsFollowedByTheUsageAndTheHint) {
     Outcome r = Process(c.args);
     EXPECT_TRUE(r.app->Terminated) << shown;
     EXPECT_EQ(r.code, 2) << shown;
-    std::vector<std::string> lines = r.Lines();
-    ASSERT_GT(lines.size(), c.message.size() + 9) << shown << "\n" << r.out;
+    // Standard output stays empty for the next program of a pipe.
+    EXPECT_EQ(r.out, "") << shown;
+    std::vector<std::string> lines = r.ErrLines();
+    ASSERT_GT(lines.size(), c.message.size() + 9) << shown << "\n" << r.err;
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + c.message.size()), c.message)
         << shown;
     EXPECT_EQ(lines[c.message.size()], "") << shown;
@@ -153,13 +168,13 @@ TEST(ProcessOptions, EveryErrorIsFollowedByTheUsageAndTheHint) {
 // a run's parameters and masks reach AppParams and nothing is written.
 TEST(ProcessOptions, TheParametersReadBecomeAppParams) {
   Outcome r = Process({"m", "-n", "-cs=1", "-sb=size", "\"b c\""});
-  ASSERT_FALSE(r.app->Terminated) << r.out;
+  ASSERT_FALSE(r.app->Terminated) << r.err;
   const TAppParams& p = r.app->AppParams;
   EXPECT_TRUE(p.ShowFileNumbers && p.CaseSensitive);
   EXPECT_EQ(p.SortBy, sbSize);
   EXPECT_EQ(p.Masks->ToArray(), (std::vector<std::string>{"m", "b c"}));
   ASSERT_NE(p.Dirs, nullptr);
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.out + r.err, "");
   EXPECT_EQ(r.code, 0);
 
   Outcome listDirs = Process({"-ld", "-n"});
@@ -168,7 +183,7 @@ TEST(ProcessOptions, TheParametersReadBecomeAppParams) {
   EXPECT_EQ(listDirs.app->AppParams.Masks->Count(), 0);
 }
 
-TEST(ProcessOptions, HintsAreWrittenFirstAndDoNotEndTheRun) {
+TEST(ProcessOptions, HintsAreMessagesWrittenFirstAndDoNotEndTheRun) {
   const std::string hint =
       "Hint: Option \"-sd\" will not be used. Not specified column to sort in the \"-sb\" "
       "option.";
@@ -176,16 +191,17 @@ TEST(ProcessOptions, HintsAreWrittenFirstAndDoNotEndTheRun) {
   Outcome hinted = Process({"a", "-sd=d"});
   EXPECT_FALSE(hinted.app->Terminated);
   EXPECT_EQ(hinted.code, 0);
-  EXPECT_EQ(hinted.out, hint + "\n");
+  EXPECT_EQ(hinted.err, hint + "\n");
+  EXPECT_EQ(hinted.out, "");
   EXPECT_EQ(hinted.app->AppParams.SortDirection, sdDescending);
-  EXPECT_EQ(Process({"a", "-sb=size", "-sd=a"}).out, "");
+  EXPECT_EQ(Process({"a", "-sb=size", "-sd=a"}).err, "");
 
   // A later bad value still ends the run, after the hint.
   Outcome failed = Process({"a", "-sd=d", "-he=x"});
   EXPECT_TRUE(failed.app->Terminated);
   EXPECT_EQ(failed.code, 2);
-  const std::vector<std::string> lines = failed.Lines();
-  ASSERT_GT(lines.size(), 3u) << failed.out;
+  const std::vector<std::string> lines = failed.ErrLines();
+  ASSERT_GT(lines.size(), 3u) << failed.err;
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
             (std::vector<std::string>{hint, "Invalid value for option \"-he\": x",
                                       "Expected: 1 or 0"}));

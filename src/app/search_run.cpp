@@ -104,7 +104,7 @@ void TApp::PerformMainAction() {
   if (Interrupted() || !listed) return;
   if (totals.FileCount == 0) {
     SetExitCode(2);
-    Output().WriteLn("No files found.");
+    Messages().WriteLn("No files found.");
   }
   // With --json the summary is always the last line of the data.
   if (p.ListingFormat == lfJson)

@@ -46,8 +46,17 @@ TClpManSection DescriptionSection(const std::string& cmd) {
                "follow its line. Results can be sorted, cut to the first or last N files, "
                "highlighted and summarised. A file whose size, times or attributes cannot be read "
                "is still listed, with - or xxxx-xx-xx in that column, and a numbered list of "
-               "those errors follows the listing. Colours appear only when standard output is a "
-               "terminal (a console on Windows).",
+               "those errors follows the listing.",
+               false},
+              {"",
+               "Standard output holds what was asked for: the listing, the summary, the error "
+               "list, help and versions. Messages go to standard error: \"No files found.\", a "
+               "command-line error with the usage and a hint, an invalid mask, hints and "
+               "warnings; so nothing found gives the next program of a pipe nothing (xargs -r "
+               "then runs nothing). Colours appear only where a stream reaches a terminal (a "
+               "console on Windows) unless --color says otherwise, the messages' colours by "
+               "standard error. On a terminal, and with --color=always, control characters and "
+               "malformed UTF-8 in names, version strings and PATH pieces are shown as \\xHH.",
                false},
           }};
 }
@@ -77,8 +86,9 @@ TClpManSection ExitStatusSection() {
               {"1", "The run stopped on an unexpected error, such as a failed write to standard output.",
                false},
               {"2",
-               "A command-line error (its message, the usage and a hint are printed), an invalid "
-               "mask, or nothing was found (\"No files found.\").",
+               "A command-line error (its message, the usage and a hint are printed on standard "
+               "error), an invalid mask, or nothing was found (\"No files found.\" on standard "
+               "error).",
                false},
               {"130",
                "The run was interrupted (Ctrl-C) and stopped between files; on Windows the code is "

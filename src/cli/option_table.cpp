@@ -232,7 +232,8 @@ constexpr OptionRow kRows[] = {
      .Help = "When to colour the output:",
      .Extra = "auto - on a console or terminal, unless NO_COLOR is set\r\n"
               "    or TERM=dumb. Default.\r\n"
-              "always - also to a pipe or file.\r\n"
+              "always - also to a pipe or file; control bytes in names\r\n"
+              "    then show as \\xHH, as on a terminal.\r\n"
               "never - no colours.",
      .Apply = cli::ApplyColor},
     {.Long = "json", .Category = "more",

@@ -11,9 +11,9 @@ namespace {
 constexpr std::string_view kOpenTag = "<color=";
 constexpr std::string_view kCloseTag = "</color>";
 
-void ApplyColors(TConsoleColors colors) {
-  if (colors.TextColor != NoColor) SetTextColor(colors.TextColor);
-  if (colors.BgColor != NoColor) SetBackgroundColor(colors.BgColor);
+void ApplyColors(TConsoleColors colors, TOutputStream& to) {
+  if (colors.TextColor != NoColor) SetTextColor(colors.TextColor, to);
+  if (colors.BgColor != NoColor) SetBackgroundColor(colors.BgColor, to);
 }
 
 }  // namespace
@@ -50,20 +50,19 @@ void WalkTaggedText(std::string_view text, Plain plain, Tagged tagged) {
 
 }  // namespace
 
-void WriteTaggedText(std::string_view text) {
-  TOutputStream& out = Output();
+void WriteTaggedText(std::string_view text, TOutputStream& to) {
   if (text.find(kOpenTag) == std::string_view::npos) {
-    out.Write(text);
+    to.Write(text);
     return;
   }
   WalkTaggedText(
-      text, [&out](std::string_view piece) { out.Write(piece); },
-      [&out](std::string_view content, std::string_view spec) {
-        ApplyColors(ParseColorSpec(spec));
-        out.Write(content);
-        RestoreDefaultColors();
+      text, [&to](std::string_view piece) { to.Write(piece); },
+      [&to](std::string_view content, std::string_view spec) {
+        ApplyColors(ParseColorSpec(spec), to);
+        to.Write(content);
+        RestoreDefaultColors(to);
       });
-  RestoreDefaultColors();
+  RestoreDefaultColors(to);
 }
 
 std::string WithoutColorTags(std::string_view text) {
@@ -93,9 +92,9 @@ std::string UntaggedLiteral(std::string_view text) {
   return TaggedLiteral(text, "");
 }
 
-void WriteTaggedTextLn(std::string_view text) {
-  WriteTaggedText(text);
-  Output().WriteLn();
+void WriteTaggedTextLn(std::string_view text, TOutputStream& to) {
+  WriteTaggedText(text, to);
+  to.WriteLn();
 }
 
 std::int32_t PosFrom(std::string_view sub, std::string_view s, std::int32_t start) {
@@ -240,7 +239,7 @@ void TConColorParser::WriteSegments() const {
     if (segment.Text == "\r\n") {
       out.WriteLn();
     } else {
-      ApplyColors(segment.Colors);
+      ApplyColors(segment.Colors, out);
       out.Write(segment.Text);
     }
   }

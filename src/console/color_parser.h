@@ -40,10 +40,10 @@ struct TLetter {
 };
 using TLetterArray = std::vector<TLetter>;
 
-// Writes text, interpreting colour tags; no line break.
-void WriteTaggedText(std::string_view text);
+// Writes text to the stream, interpreting colour tags; no line break.
+void WriteTaggedText(std::string_view text, TOutputStream& to = Output());
 // WriteTaggedText, then a line break.
-void WriteTaggedTextLn(std::string_view text);
+void WriteTaggedTextLn(std::string_view text, TOutputStream& to = Output());
 // The text WriteTaggedText would print, without its colours.
 std::string WithoutColorTags(std::string_view text);
 

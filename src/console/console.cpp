@@ -9,42 +9,75 @@
 
 namespace {
 
-struct TConsoleState {
+// The console behind one standard stream: as found at program start, or as
+// a test says it is.
+struct TConsoleSide {
+  platform::TStdOutConsoleInfo Start;  // as found at program start
+  bool Simulated = false;
+  platform::TStdOutConsoleInfo SimulatedStart;
+  std::function<void(std::uint16_t)> SimulatedOutOfBand;  // empty: in band
+
+  const platform::TStdOutConsoleInfo& Info() const { return Simulated ? SimulatedStart : Start; }
+};
+
+// How colour changes reach the screen through one stream.
+struct TColorState {
   bool Available = false;
   std::uint16_t DefaultAttr = 0x07;
   std::uint16_t CurrentAttr = 0x07;
-  std::uint32_t StartCodePage = 0;
-  std::uint32_t CurrentCodePage = 0;
-
-  // How colour changes reach the screen.
   bool OutOfBand = false;
   std::function<void(std::uint16_t)> OutOfBandHook;  // tests
   // In band: the attribute shown after all bytes written so far, and the
   // one shown before the trailing, not yet followed by text, sequences.
   std::uint16_t ShownAttr = 0x07;
   std::uint16_t RunBaseAttr = 0x07;
+  bool EscapeOutsideText = false;
+};
 
+struct TConsoleState {
+  TConsoleSide StdOut;
+  TConsoleSide StdErr;
+  TColorState Texts;     // Output()
+  TColorState Messages;  // Messages()
+
+  std::uint32_t StartCodePage = 0;
+  std::uint32_t CurrentCodePage = 0;
   std::function<std::uint32_t()> GetCodePage;
   std::function<bool(std::uint32_t)> SetCodePage;
   std::uint32_t SavedStartCodePage = 0;  // the real values while the calls are simulated
   std::uint32_t SavedCurrentCodePage = 0;
-
-  platform::TStdOutConsoleInfo Start;
-  bool EscapeOutsideText = false;
 };
 
-void UseRealConsole(TConsoleState& s) {
-  s.Available = s.Start.IsConsole;
-  s.DefaultAttr = s.CurrentAttr = s.ShownAttr = s.RunBaseAttr = s.Start.Attributes;
-  s.OutOfBand = platform::TextAttributeIsOutOfBand();
-  s.OutOfBandHook = {};
+const TConsoleSide* SideOf(const TConsoleState& s, TOutputTarget target) {
+  switch (target) {
+    case TOutputTarget::StdOut: return &s.StdOut;
+    case TOutputTarget::StdErr: return &s.StdErr;
+    case TOutputTarget::Discard: break;
+  }
+  return nullptr;
+}
+
+// The stream's colours as the console behind its target gives them.
+void UseConsoleOf(TColorState& c, const TConsoleState& s, TOutputTarget target) {
+  static const TConsoleSide kNone;
+  const TConsoleSide* found = SideOf(s, target);
+  const TConsoleSide& side = found != nullptr ? *found : kNone;
+  c.Available = side.Info().IsConsole;
+  c.DefaultAttr = c.CurrentAttr = c.ShownAttr = c.RunBaseAttr = side.Info().Attributes;
+  c.OutOfBand = side.Simulated ? static_cast<bool>(side.SimulatedOutOfBand)
+                               : platform::TextAttributeIsOutOfBand();
+  c.OutOfBandHook = side.Simulated ? side.SimulatedOutOfBand : nullptr;
 }
 
 TConsoleState MakeStartState() {
   TConsoleState s;
-  s.Start = platform::QueryStdOutConsole();
-  UseRealConsole(s);
-  s.EscapeOutsideText = s.Start.IsConsole;
+  s.StdOut.Start = platform::QueryStdOutConsole();
+  s.StdErr.Start = platform::QueryStdErrConsole();
+  // Output() starts on standard output, Messages() on standard error.
+  UseConsoleOf(s.Texts, s, TOutputTarget::StdOut);
+  UseConsoleOf(s.Messages, s, TOutputTarget::StdErr);
+  s.Texts.EscapeOutsideText = s.StdOut.Start.IsConsole;
+  s.Messages.EscapeOutsideText = s.StdErr.Start.IsConsole;
   s.StartCodePage = platform::QueryConsoleOutputCodePage();
   return s;
 }
@@ -52,6 +85,10 @@ TConsoleState MakeStartState() {
 TConsoleState& State() {
   static TConsoleState state = MakeStartState();
   return state;
+}
+
+TColorState& ColorsOf(const TOutputStream& stream) {
+  return &stream == &Messages() ? State().Messages : State().Texts;
 }
 
 // The console's state is read when the program starts, before any output.
@@ -67,26 +104,30 @@ bool SetCodePage(std::uint32_t codePage) {
   return s.SetCodePage ? s.SetCodePage(codePage) : platform::ChangeConsoleOutputCodePage(codePage);
 }
 
-// Shows text written from now on in the colours of attr.
-void ApplyAttribute(std::uint16_t attr) {
-  TConsoleState& s = State();
-  TOutputStream& out = Output();
-  if (s.OutOfBand) {
-    out.Flush();  // the text before the change keeps its colours
-    if (s.OutOfBandHook)
-      s.OutOfBandHook(attr);
+// Shows text written to out from now on in the colours of attr.
+void ApplyAttribute(TOutputStream& out, std::uint16_t attr) {
+  TColorState& c = ColorsOf(out);
+  if (c.OutOfBand) {
+    // The text before the change keeps its colours, another stream's on the
+    // same console too.
+    out.Claim();
+    out.Flush();
+    if (c.OutOfBandHook)
+      c.OutOfBandHook(attr);
+    else if (out.Target() == TOutputTarget::StdErr)
+      platform::SetStdErrTextAttribute(attr);
     else
       platform::SetStdOutTextAttribute(attr);
     return;
   }
   // Sequences with no text after them replace each other, so only the last
   // one counts; none at all is needed when it brings back what was shown.
-  if (!out.EndsWithControl()) s.RunBaseAttr = s.ShownAttr;
-  if ((attr & 0xFF) == (s.RunBaseAttr & 0xFF))
+  if (!out.EndsWithControl()) c.RunBaseAttr = c.ShownAttr;
+  if ((attr & 0xFF) == (c.RunBaseAttr & 0xFF))
     out.DropTrailingControls();
   else
-    out.WriteControl(platform::AnsiAttributeSequence(attr, s.DefaultAttr));
-  s.ShownAttr = attr;
+    out.WriteControl(platform::AnsiAttributeSequence(attr, c.DefaultAttr));
+  c.ShownAttr = attr;
 }
 
 struct TColorName {
@@ -133,52 +174,54 @@ std::uint8_t ColorOfSpecName(std::string_view name) {
 
 }  // namespace
 
-bool ConsoleAvailable() { return State().Available; }
-std::uint16_t DefaultTextAttr() { return State().DefaultAttr; }
-std::uint16_t CurrentTextAttr() { return State().CurrentAttr; }
+bool ConsoleAvailable(const TOutputStream& to) { return ColorsOf(to).Available; }
+std::uint16_t DefaultTextAttr(const TOutputStream& to) { return ColorsOf(to).DefaultAttr; }
+std::uint16_t CurrentTextAttr(const TOutputStream& to) { return ColorsOf(to).CurrentAttr; }
 std::uint32_t StartOutputCodePage() { return State().StartCodePage; }
 std::uint32_t CurrentOutputCodePage() { return State().CurrentCodePage; }
 
-void SetTextColor(std::uint8_t color) {
-  TConsoleState& s = State();
-  if (color == NoColor || !s.Available) return;
-  s.CurrentAttr = static_cast<std::uint16_t>((s.CurrentAttr & 0xF0) | (color & 0x0F));
-  ApplyAttribute(s.CurrentAttr);
+void SetTextColor(std::uint8_t color, TOutputStream& to) {
+  TColorState& c = ColorsOf(to);
+  if (color == NoColor || !c.Available) return;
+  c.CurrentAttr = static_cast<std::uint16_t>((c.CurrentAttr & 0xF0) | (color & 0x0F));
+  ApplyAttribute(to, c.CurrentAttr);
 }
 
-void SetBackgroundColor(std::uint8_t color) {
-  TConsoleState& s = State();
+void SetBackgroundColor(std::uint8_t color, TOutputStream& to) {
+  TColorState& c = ColorsOf(to);
   if (color == NoColor) return;
-  s.CurrentAttr = static_cast<std::uint16_t>((s.CurrentAttr & 0x0F) | ((color << 4) & 0xF0));
+  c.CurrentAttr = static_cast<std::uint16_t>((c.CurrentAttr & 0x0F) | ((color << 4) & 0xF0));
   // Without a console the change has no visible effect.
-  if (s.Available) ApplyAttribute(s.CurrentAttr);
+  if (c.Available) ApplyAttribute(to, c.CurrentAttr);
 }
 
-void RestoreDefaultColors() {
-  TConsoleState& s = State();
-  if (!s.Available) return;
-  s.CurrentAttr = s.DefaultAttr;
-  ApplyAttribute(s.CurrentAttr);
+void RestoreDefaultColors(TOutputStream& to) {
+  TColorState& c = ColorsOf(to);
+  if (!c.Available) return;
+  c.CurrentAttr = c.DefaultAttr;
+  ApplyAttribute(to, c.CurrentAttr);
 }
 
-void WriteColoredText(std::string_view text, std::uint8_t textColor, std::uint8_t bgColor) {
-  if (textColor != NoColor) SetTextColor(textColor);
-  if (bgColor != NoColor) SetBackgroundColor(bgColor);
-  Output().Write(text);
-  RestoreDefaultColors();
+void WriteColoredText(std::string_view text, std::uint8_t textColor, std::uint8_t bgColor,
+                      TOutputStream& to) {
+  if (textColor != NoColor) SetTextColor(textColor, to);
+  if (bgColor != NoColor) SetBackgroundColor(bgColor, to);
+  to.Write(text);
+  RestoreDefaultColors(to);
 }
 
-void WriteColoredText(std::string_view text, TConsoleColors colors) {
-  WriteColoredText(text, colors.TextColor, colors.BgColor);
+void WriteColoredText(std::string_view text, TConsoleColors colors, TOutputStream& to) {
+  WriteColoredText(text, colors.TextColor, colors.BgColor, to);
 }
 
-void WriteColoredTextLn(std::string_view text, std::uint8_t textColor, std::uint8_t bgColor) {
-  WriteColoredText(text, textColor, bgColor);
-  Output().WriteLn();
+void WriteColoredTextLn(std::string_view text, std::uint8_t textColor, std::uint8_t bgColor,
+                        TOutputStream& to) {
+  WriteColoredText(text, textColor, bgColor, to);
+  to.WriteLn();
 }
 
-void WriteColoredTextLn(std::string_view text, TConsoleColors colors) {
-  WriteColoredTextLn(text, colors.TextColor, colors.BgColor);
+void WriteColoredTextLn(std::string_view text, TConsoleColors colors, TOutputStream& to) {
+  WriteColoredTextLn(text, colors.TextColor, colors.BgColor, to);
 }
 
 std::uint8_t ColorByName(std::string_view name) {
@@ -204,7 +247,10 @@ void SetConsoleOutputCodePage(std::uint32_t codePage) {
   s.CurrentCodePage = GetCodePage();
 }
 
-void SetOutputTextCodePage(std::uint32_t codePage) { Output().SetTextCodePage(codePage); }
+void SetOutputTextCodePage(std::uint32_t codePage) {
+  Output().SetTextCodePage(codePage);
+  Messages().SetTextCodePage(codePage);
+}
 
 bool RestoreConsoleOutputCodePage() {
   TConsoleState& s = State();
@@ -219,39 +265,68 @@ bool ContainsText(std::string_view text, std::string_view searchText) {
   return Utf8ToUpper(text).find(Utf8ToUpper(searchText)) != std::string::npos;
 }
 
-void SetColorMode(TColorMode mode) {
-  TConsoleState& s = State();
-  Output().DropTrailingControls();
-  UseRealConsole(s);
+void SetColorMode(TColorMode mode, TOutputStream& to) {
+  TColorState& c = ColorsOf(to);
+  to.DropTrailingControls();
+  UseConsoleOf(c, State(), to.Target());
   if (mode == TColorMode::Never) {
-    s.Available = false;
-  } else if (mode == TColorMode::Always && !s.Start.IsConsole) {
+    c.Available = false;
+  } else if (mode == TColorMode::Always && !c.Available) {
     // SGR sequences in the stream, for the terminal's own colours.
-    s.Available = true;
-    s.OutOfBand = false;
-    s.DefaultAttr = s.CurrentAttr = s.ShownAttr = s.RunBaseAttr = 0x07;
+    c.Available = true;
+    c.OutOfBand = false;
+    c.DefaultAttr = c.CurrentAttr = c.ShownAttr = c.RunBaseAttr = 0x07;
   }
 }
 
-bool StdOutIsTerminal() { return State().Start.IsConsole; }
+bool StdOutIsTerminal() { return State().StdOut.Info().IsConsole; }
 
-bool OutsideTextNeedsEscaping() { return State().EscapeOutsideText; }
+bool StdErrIsTerminal() { return State().StdErr.Info().IsConsole; }
 
-void SetOutsideTextEscaping(bool escape) { State().EscapeOutsideText = escape; }
+bool OutsideTextNeedsEscaping(const TOutputStream& to) { return ColorsOf(to).EscapeOutsideText; }
+
+void SetOutsideTextEscaping(bool escape, TOutputStream& to) { ColorsOf(to).EscapeOutsideText = escape; }
+
+namespace {
+
+// Both streams take their colours anew from the consoles behind them.
+void UseConsolesAgain() {
+  for (TOutputStream* stream : {&Output(), &Messages()}) {
+    stream->DropTrailingControls();
+    UseConsoleOf(ColorsOf(*stream), State(), stream->Target());
+  }
+}
+
+void Simulate(TConsoleSide& side, bool available, std::uint16_t startAttr,
+              std::function<void(std::uint16_t)> outOfBand) {
+  side.Simulated = true;
+  side.SimulatedStart.IsConsole = available;
+  side.SimulatedStart.Attributes = startAttr;
+  side.SimulatedOutOfBand = std::move(outOfBand);
+}
+
+}  // namespace
 
 void SimulateConsoleForTesting(bool available, std::uint16_t startAttr,
                                std::function<void(std::uint16_t)> outOfBand) {
-  TConsoleState& s = State();
-  Output().DropTrailingControls();
-  s.Available = available;
-  s.DefaultAttr = s.CurrentAttr = s.ShownAttr = s.RunBaseAttr = startAttr;
-  s.OutOfBand = static_cast<bool>(outOfBand);
-  s.OutOfBandHook = std::move(outOfBand);
+  Simulate(State().StdOut, available, startAttr, outOfBand);
+  Simulate(State().StdErr, available, startAttr, std::move(outOfBand));
+  UseConsolesAgain();
+}
+
+void SimulateConsoleForTesting(TOutputTarget target, bool available, std::uint16_t startAttr,
+                               std::function<void(std::uint16_t)> outOfBand) {
+  TConsoleSide& side = target == TOutputTarget::StdErr ? State().StdErr : State().StdOut;
+  Simulate(side, available, startAttr, std::move(outOfBand));
+  UseConsolesAgain();
 }
 
 void EndConsoleSimulation() {
-  Output().DropTrailingControls();
-  UseRealConsole(State());
+  State().StdOut.Simulated = false;
+  State().StdErr.Simulated = false;
+  State().StdOut.SimulatedOutOfBand = nullptr;
+  State().StdErr.SimulatedOutOfBand = nullptr;
+  UseConsolesAgain();
 }
 
 void SimulateCodePageCallsForTesting(std::function<std::uint32_t()> get,

@@ -5,17 +5,26 @@
 //
 // Colours are the 16 console colours: the text colour is the low four bits
 // of an attribute, the background the next four. NoColor means "leave this
-// colour as it is" wherever a colour is taken. When standard output is not a
-// console every colour operation does nothing visible and exactly the text
-// is written.
+// colour as it is" wherever a colour is taken. When the stream written to
+// does not reach a console every colour operation does nothing visible and
+// exactly the text is written.
+//
+// Two streams take colours, each with a colour state of its own: Output(),
+// the program's texts, and Messages(), its messages on standard error
+// (console/output.h). The colour calls take the stream to write to, Output()
+// unless given; each stream's colours follow the console behind the
+// standard stream it reaches (output routing decides them).
 //
 // Order of colour changes and text is kept by the module itself: on a
-// console that changes colours out of band, pending text is written out
-// before each change. Callers never flush for colours.
+// console that changes colours out of band, pending text (also another
+// stream's on the same console) is written out before each change. Callers
+// never flush for colours.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "console/output.h"
 
 inline constexpr std::uint8_t NoColor = 200;
 
@@ -46,29 +55,31 @@ struct TConsoleColors {
   bool operator==(const TConsoleColors&) const = default;
 };
 
-// --- State recorded at program start -----------------------------------------
-bool ConsoleAvailable();                    // standard output is a console
-std::uint16_t DefaultTextAttr();            // the attribute at program start
-std::uint16_t CurrentTextAttr();            // the attribute last set here
+// --- State of a stream's colours ------------------------------------------------
+bool ConsoleAvailable(const TOutputStream& to = Output());  // colours reach the stream's console
+std::uint16_t DefaultTextAttr(const TOutputStream& to = Output());  // the attribute at program start
+std::uint16_t CurrentTextAttr(const TOutputStream& to = Output());  // the attribute last set here
 std::uint32_t StartOutputCodePage();        // the console output code page at start
 std::uint32_t CurrentOutputCodePage();      // last set here; 0 until the first change
 
 // --- Colour changes -------------------------------------------------------------
 // Text colour: low four bits of the current attribute (console only).
-void SetTextColor(std::uint8_t color);
+void SetTextColor(std::uint8_t color, TOutputStream& to = Output());
 // Background colour: bits 4-7 of the current attribute. Applied only on a
 // console; without one it changes nothing visible.
-void SetBackgroundColor(std::uint8_t color);
+void SetBackgroundColor(std::uint8_t color, TOutputStream& to = Output());
 // Back to the attribute of program start (console only).
-void RestoreDefaultColors();
+void RestoreDefaultColors(TOutputStream& to = Output());
 
 // Writes text in the colours (NoColor skips a change), then restores the
 // default colours. The Ln forms add the line break after the restore, so the
 // colour never runs to the end of the console line.
-void WriteColoredText(std::string_view text, std::uint8_t textColor, std::uint8_t bgColor);
-void WriteColoredText(std::string_view text, TConsoleColors colors);
-void WriteColoredTextLn(std::string_view text, std::uint8_t textColor, std::uint8_t bgColor);
-void WriteColoredTextLn(std::string_view text, TConsoleColors colors);
+void WriteColoredText(std::string_view text, std::uint8_t textColor, std::uint8_t bgColor,
+                      TOutputStream& to = Output());
+void WriteColoredText(std::string_view text, TConsoleColors colors, TOutputStream& to = Output());
+void WriteColoredTextLn(std::string_view text, std::uint8_t textColor, std::uint8_t bgColor,
+                        TOutputStream& to = Output());
+void WriteColoredTextLn(std::string_view text, TConsoleColors colors, TOutputStream& to = Output());
 
 // --- Colour names -------------------------------------------------------------
 // The colour of an already normalised name ("RED", "LIGHTRED", "DARKGRAY",
@@ -85,7 +96,8 @@ TConsoleColors ParseColorSpec(std::string_view spec);
 // here; CurrentOutputCodePage then holds what the console reports. Failures
 // are not reported.
 void SetConsoleOutputCodePage(std::uint32_t codePage);
-// The code page the output stream encodes text for (strings are UTF-8).
+// The code page the text streams (Output() and Messages()) encode text for
+// (strings are UTF-8).
 void SetOutputTextCodePage(std::uint32_t codePage);
 // Puts the start code page back. True when the console then reports it (also
 // when it was never changed, with no call on the console).
@@ -97,36 +109,44 @@ bool RestoreConsoleOutputCodePage();
 bool ContainsText(std::string_view text, std::string_view searchText);
 
 // --- Colour mode -------------------------------------------------------------
-// Whether colour changes are written at all. Auto: as found at program start
-// (a console or terminal gets them). Always: also when standard output is a
-// pipe or file, as ANSI SGR sequences in the byte stream (a Windows console
-// keeps its console attributes). Never: none. Colours already pending are
-// dropped with the change.
+// Whether colour changes are written to a stream at all, decided for the
+// standard stream it reaches now (set the stream's target first). Auto: as
+// found at program start (a console or terminal gets them). Always: also
+// when that is a pipe or file, as ANSI SGR sequences in the byte stream (a
+// Windows console keeps its console attributes). Never: none. Colours
+// already pending in the stream are dropped with the change.
 enum class TColorMode : std::int32_t { Auto, Always, Never };
-void SetColorMode(TColorMode mode);
+void SetColorMode(TColorMode mode, TOutputStream& to = Output());
 
-// Whether standard output was a console (Windows) / a terminal (Linux) at
-// program start, whatever the colour mode.
+// Whether standard output / standard error was a console (Windows) / a
+// terminal (Linux) at program start, whatever the colour mode.
 bool StdOutIsTerminal();
+bool StdErrIsTerminal();
 
 // --- Outside text ---------------------------------------------------------------
 // Whether text from outside the program (names, version strings) must go
-// through TerminalSafeText (text/terminal_safe.h) before it is written
-// through Output(): true when Output() reaches a terminal (a console on
+// through TerminalSafeText (text/terminal_safe.h) before it is written to
+// the stream: true when the stream reaches a terminal (a console on
 // Windows), as recorded at program start, until SetOutsideTextEscaping
-// decides otherwise (for output sent elsewhere, and for tests).
-bool OutsideTextNeedsEscaping();
-void SetOutsideTextEscaping(bool escape);
+// decides otherwise (output routing, and tests).
+bool OutsideTextNeedsEscaping(const TOutputStream& to = Output());
+void SetOutsideTextEscaping(bool escape, TOutputStream& to = Output());
 
 // --- Test seams -----------------------------------------------------------------
-// Makes the module behave as if standard output were a console with the
-// given start attribute. Colour changes then travel in band as ANSI SGR
-// sequences on every target (readable through TOutputCapture), or, when
+// Makes the module behave as if standard output and standard error were one
+// console with the given start attribute (or, available false, no console),
+// from the start: the colours of both streams, SetColorMode and the
+// *IsTerminal answers follow it. Colour changes then travel in band as ANSI
+// SGR sequences on every target (readable through TOutputCapture), or, when
 // outOfBand is given, are passed to it instead (after pending text was
 // flushed, as on the Windows console). Restore with EndConsoleSimulation.
 void SimulateConsoleForTesting(bool available, std::uint16_t startAttr = 0x07,
                                std::function<void(std::uint16_t)> outOfBand = {});
-// Back to the state recorded at program start.
+// The same for one standard stream (StdOut or StdErr) alone; the other keeps
+// what it was.
+void SimulateConsoleForTesting(TOutputTarget target, bool available, std::uint16_t startAttr = 0x07,
+                               std::function<void(std::uint16_t)> outOfBand = {});
+// Back to the state recorded at program start, for both.
 void EndConsoleSimulation();
 // The code-page calls of the console go to these instead of the system while
 // set: the start code page is then get()'s answer and none has been set yet.

@@ -272,3 +272,69 @@ TEST(ColorMode, AlwaysWritesSequencesWhereAutoWritesNone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageColors, FollowTheConsoleBehindStandardError) {
+  struct Case {
+    bool stdOutConsole;
+    bool stdErrConsole;
+    const char* texts;
+    const char* messages;
+  };
+  const Case cases[] = {
+      {true, true, "{93;49}listed{0}", "{97;41}error{0}"},
+      {false, true, "listed", "{97;41}error{0}"},  // a pipe to the next program, errors on a terminal
+      {true, false, "{93;49}listed{0}", "error"},  // errors to a log file
+      {false, false, "listed", "error"},
+  };
+  for (const Case& c : cases) {
+    ScopedConsole out(TOutputTarget::StdOut, c.stdOutConsole);
+    ScopedConsole err(TOutputTarget::StdErr, c.stdErrConsole);
+    TOutputCapture texts;
+    TOutputCapture messages(Messages());
+    WriteColoredText("listed", 14, NoColor);
+    WriteColoredText("error", TConsoleColors{15, 4}, Messages());
+    EXPECT_EQ(Readable(texts.Text()), c.texts) << c.stdOutConsole << c.stdErrConsole;
+    EXPECT_EQ(Readable(messages.Text()), c.messages) << c.stdOutConsole << c.stdErrConsole;
+    EXPECT_EQ(StdErrIsTerminal(), c.stdErrConsole);
+  }
+}
+
+TEST(MessageColors, TheColorModeIsSetPerStream) {
+  ScopedConsole console(false);
+  SetColorMode(TColorMode::Always, Messages());
+  TOutputCapture texts;
+  TOutputCapture messages(Messages());
+  WriteColoredTextLn("listed", 14, NoColor);
+  WriteColoredTextLn("error", 15, 4, Messages());
+  EXPECT_EQ(Readable(texts.Text()), Native("listed\r\n"));
+  EXPECT_EQ(Readable(messages.Text()), Native("{97;41}error{0}\r\n"));
+  SetColorMode(TColorMode::Never, Messages());
+  EXPECT_FALSE(ConsoleAvailable(Messages()));
+}
+
+TEST(MessageColors, OutOfBandChangesWaitForTheListingOnTheSameConsole) {
+  // The Windows console: one screen whose colour both streams change. A
+  // message's colour must not reach listing text still held in a buffer.
+  std::string screen;
+  std::vector<std::pair<std::uint16_t, std::string>> changes;
+  std::string* previousTexts = Output().RedirectTo(&screen);
+  std::string* previousMessages = Messages().RedirectTo(&screen);
+  {
+    ScopedConsole console(true, 0x07, [&](std::uint16_t attr) { changes.emplace_back(attr, screen); });
+    Output().WriteLn("listed");
+    WriteColoredTextLn("error", 15, 4, Messages());
+    Output().Write("more");
+    Output().Flush();
+  }
+  Output().RedirectTo(previousTexts);
+  Messages().RedirectTo(previousMessages);
+  const std::string lb(platform::StdOutLineBreak());
+  EXPECT_EQ(screen, "listed" + lb + "error" + lb + "more");
+  const std::vector<std::pair<std::uint16_t, std::string>> expected = {
+      {0x0F, "listed" + lb}, {0x4F, "listed" + lb}, {0x07, "listed" + lb + "error"}};
+  EXPECT_EQ(changes, expected);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers for tests that check what reaches standard output: a simulated
-// console, readable colour sequences, and the platform's line breaks.
+// Helpers for tests that check what reaches standard output and standard
+// error: a simulated console, readable colour sequences, and the platform's
+// line breaks.
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -19,12 +20,16 @@ inline void PrintTo(const TConsoleColors& colors, std::ostream* os) {
 
 namespace console_testing {
 
-// Standard output behaves as a console (or as no console) while this lives.
+// Standard output and standard error behave as one console (or as no
+// console) while this lives; or, given a target, that one alone.
 class ScopedConsole {
  public:
   explicit ScopedConsole(bool available = true, std::uint16_t startAttr = 0x07,
                          std::function<void(std::uint16_t)> outOfBand = {}) {
     SimulateConsoleForTesting(available, startAttr, std::move(outOfBand));
+  }
+  ScopedConsole(TOutputTarget target, bool available, std::uint16_t startAttr = 0x07) {
+    SimulateConsoleForTesting(target, available, startAttr);
   }
   ~ScopedConsole() { EndConsoleSimulation(); }
   ScopedConsole(const ScopedConsole&) = delete;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -18,6 +19,7 @@ constexpr std::uint32_t kUtf8 = 65001;
 [[noreturn]] void EndWithWriteError(const std::string& reason) {
   // Messages already sent to standard error come first.
   if (Output().Target() == TOutputTarget::StdErr) Output().Flush();
+  Messages().Flush();
   platform::WriteStdErr("dirscry: write error: " + reason + std::string(platform::StdOutLineBreak()));
   std::_Exit(1);
 }
@@ -26,6 +28,16 @@ constexpr std::uint32_t kUtf8 = 65001;
 // through a terminal then costs a write per few hundred lines, not one per
 // line.
 constexpr std::int64_t kTerminalMaxAgeMs = 10;
+
+// The stream that took bytes last (see Claim); only the writing thread
+// writes.
+TOutputStream* lastWriter = nullptr;
+
+// Whether standard output and standard error lead to one place, asked once.
+bool StdStreamsJoined() {
+  static const bool joined = platform::StdOutSharesStdErr();
+  return joined;
+}
 
 }  // namespace
 
@@ -42,10 +54,27 @@ TOutputStream::TOutputStream(TMsClock clock)
   buffer_.reserve(kBufferSize);
 }
 
-TOutputStream::~TOutputStream() { Flush(); }
+TOutputStream::~TOutputStream() {
+  Flush();
+  if (lastWriter == this) lastWriter = nullptr;
+}
+
+void TOutputStream::Claim() {
+  if (lastWriter == this) return;
+  TOutputStream* const previous = std::exchange(lastWriter, this);
+  // A CR the previous stream holds stays held: its LF may still come.
+  if (previous != nullptr && SharesDestinationWith(*previous)) previous->WriteOut();
+}
+
+bool TOutputStream::SharesDestinationWith(const TOutputStream& other) const {
+  if (sink_ != nullptr || other.sink_ != nullptr) return sink_ == other.sink_;
+  if (target_ == TOutputTarget::Discard || other.target_ == TOutputTarget::Discard) return false;
+  return target_ == other.target_ || StdStreamsJoined();
+}
 
 void TOutputStream::Write(std::string_view text) {
   if (text.empty()) return;
+  Claim();
   controlStart_ = std::string::npos;
   if (codePage_ == kUtf8 || codePage_ == 0) {
     AppendText(buffer_, text);
@@ -60,6 +89,7 @@ void TOutputStream::Write(std::string_view text) {
 
 void TOutputStream::WriteBytes(std::string_view bytes) {
   if (bytes.empty()) return;
+  Claim();
   ResolvePendingCr();
   controlStart_ = std::string::npos;
   buffer_ += bytes;
@@ -69,6 +99,7 @@ void TOutputStream::WriteBytes(std::string_view bytes) {
 void TOutputStream::WriteLn(std::string_view text) {
   Write(text);
   Write("\r\n");
+  if (FlushPolicy().EachLine) WriteOut();
 }
 
 void TOutputStream::AppendText(std::string& dest, std::string_view text) {
@@ -107,6 +138,7 @@ void TOutputStream::ResolvePendingCr() {
 }
 
 void TOutputStream::WriteControl(std::string_view sequence) {
+  Claim();
   if (controlStart_ == std::string::npos)
     controlStart_ = buffer_.size();
   else
@@ -230,6 +262,18 @@ TOutputStream& Output() {
   return *stream;
 }
 
+TOutputStream& Messages() {
+  static TOutputStream* const stream = [] {
+    auto* messages = new TOutputStream;
+    messages->SetTarget(TOutputTarget::StdErr);
+    TFlushPolicy policy;
+    policy.EachLine = true;
+    messages->SetFlushPolicy(policy);
+    return messages;
+  }();
+  return *stream;
+}
+
 namespace {
 
 TStdOutContent content = TStdOutContent::Everything;
@@ -245,10 +289,12 @@ struct TFinalFlusher {
   TFinalFlusher() {
     Output();
     DataStream();
+    Messages();
   }
   ~TFinalFlusher() {
     DataStream().FinalFlush();
     Output().FinalFlush();
+    Messages().FinalFlush();
   }
 };
 const TFinalFlusher finalFlusher;

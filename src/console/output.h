@@ -5,6 +5,8 @@
 // NUL-terminated names) goes through DataOutput(). Normally both are one
 // stream on standard output; SetStdOutContent sends the texts to standard
 // error instead, so that standard output holds data only, or nothing.
+// Messages (errors, hints, warnings, "No files found.") go through
+// Messages(), always on standard error.
 //
 // - The program's texts hold CR LF; the stream writes the platform's line
 //   break (CR LF becomes LF on Linux; on Windows bytes pass unchanged).
@@ -19,6 +21,10 @@
 //   output, a broken pipe when SIGPIPE is ignored) ends the program at once:
 //   "dirscry: write error: <reason>" on standard error, exit code 1. A failed
 //   write to standard error is ignored: there is nowhere left to report it.
+// - Streams that reach one place (both on standard error, or standard output
+//   and standard error joined by `2>&1` or on one terminal) keep the order
+//   of their writes: before a stream takes bytes, the pending output of the
+//   stream written to last is written out when it goes to the same place.
 // - A listing written as its records are done streams: its writer calls
 //   FlushIfDue after each record, FlushForWait before it waits for the next
 //   one and EndIfReaderGone while it waits (or the *Output* forms below, for
@@ -44,6 +50,9 @@ struct TFlushPolicy {
   std::int64_t MaxAgeMs = 50;
   // EndIfReaderGone asks the system at most this often.
   std::int64_t ReaderCheckMs = 10;
+  // Every line leaves as WriteLn ends it (messages: none waits behind later
+  // output, or behind the progress line written straight to standard error).
+  bool EachLine = false;
 
   // The policy for a stream whose bytes reach a terminal (or not).
   static TFlushPolicy For(bool terminal);
@@ -79,6 +88,15 @@ class TOutputStream {
   bool EndsWithControl() const;
   // Removes the control sequences written since the last text.
   void DropTrailingControls();
+
+  // Makes this the stream written to last: the pending output of the one
+  // written to before is written out first when it reaches the same place
+  // (the same capture, the same standard stream, or standard output and
+  // standard error when they are one file, pipe or console). Every write
+  // calls it; the console module also calls it before an out-of-band colour
+  // change.
+  void Claim();
+  bool SharesDestinationWith(const TOutputStream& other) const;
 
   // Where flushed bytes go (standard output at first). Pending output is
   // flushed to the old target first.
@@ -152,13 +170,22 @@ enum class TStdOutContent : std::int32_t {
   DataOnly,    // only DataOutput(); Output() writes to standard error
   Nothing,     // nothing: Output() writes to standard error, data is dropped
 };
-// Pending output is flushed before the streams change.
+// Pending output is flushed before the streams change. Messages() is not
+// affected: it is on standard error in every case.
 void SetStdOutContent(TStdOutContent content);
 TStdOutContent StdOutContent();
 
 // The stream of machine-readable data: Output() itself under Everything,
 // else a stream of its own on standard output (DataOnly) or nowhere.
 TOutputStream& DataOutput();
+
+// The stream of messages: errors with the usage and its hint, hints,
+// warnings, "No files found.", on standard error whatever standard output
+// carries, so that standard output holds only what was asked for (a
+// listing, a summary, help). Each line leaves as it is written (its policy's
+// EachLine); its colours and escaping are decided apart from Output()'s
+// (console/output_routing.h). Never destroyed, like Output().
+TOutputStream& Messages();
 
 // The streaming calls of TOutputStream for both streams in use (the data
 // stream first, as at the end of the program): what a listing's writer calls.

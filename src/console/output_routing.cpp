@@ -1,6 +1,5 @@
 #include "console/output_routing.h"
 
-#include "platform/console.h"
 #include "platform/process.h"
 
 TColorMode ResolveAutoColorMode(TColorMode colors) {
@@ -12,11 +11,12 @@ TColorMode ResolveAutoColorMode(TColorMode colors) {
 
 void RouteOutput(TStdOutContent content, TColorMode colors) {
   SetStdOutContent(content);
-  const bool toStdOut = content == TStdOutContent::Everything;
   colors = ResolveAutoColorMode(colors);
-  // The console module knows only standard output: texts sent to standard
-  // error get colours only when asked for outright.
-  if (colors == TColorMode::Auto && !toStdOut) colors = TColorMode::Never;
-  SetColorMode(colors);
-  SetOutsideTextEscaping(toStdOut ? StdOutIsTerminal() : platform::StdErrIsTerminal());
+  const bool escapeInColour = colors == TColorMode::Always && content == TStdOutContent::Everything;
+  for (TOutputStream* stream : {&Output(), &Messages()}) {
+    SetColorMode(colors, *stream);
+    const bool terminal =
+        stream->Target() == TOutputTarget::StdOut ? StdOutIsTerminal() : StdErrIsTerminal();
+    SetOutsideTextEscaping(terminal || escapeInColour, *stream);
+  }
 }

@@ -344,3 +344,102 @@ TEST(StreamingFlush, AFlushForAWaitWritesWholeTextsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Messages, AreOnStandardErrorWhateverStandardOutputCarries) {
+  for (const TStdOutContent content :
+       {TStdOutContent::Everything, TStdOutContent::DataOnly, TStdOutContent::Nothing}) {
+    SetStdOutContent(content);
+    EXPECT_EQ(Messages().Target(), TOutputTarget::StdErr) << static_cast<int>(content);
+    EXPECT_NE(&Messages(), &Output());
+    EXPECT_NE(&Messages(), &DataOutput());
+  }
+  SetStdOutContent(TStdOutContent::Everything);
+}
+
+TEST(Messages, EachLineLeavesAsItIsWritten) {
+  std::string sink;
+  std::string* previous = Messages().RedirectTo(&sink);
+  Messages().Write("No files ");
+  EXPECT_EQ(sink, "");  // not a line yet
+  Messages().WriteLn("found.");
+  EXPECT_EQ(sink, LinuxLineBreaks() ? "No files found.\n" : "No files found.\r\n");
+  Messages().RedirectTo(previous);
+}
+
+TEST(Messages, KeepTheirPlaceAmongLinesThatReachTheSamePlace) {
+  // One sink stands for one terminal, pipe or file behind both streams.
+  std::string joined;
+  std::string* previousTexts = Output().RedirectTo(&joined);
+  std::string* previousMessages = Messages().RedirectTo(&joined);
+  Output().WriteLn("line 1");
+  Messages().WriteLn("message");
+  Output().Write("line 2");
+  Messages().Write("partial ");
+  Output().WriteLn();
+  Output().Flush();
+  Messages().Flush();
+  const std::string lb(platform::StdOutLineBreak());
+  EXPECT_EQ(joined, "line 1" + lb + "message" + lb + "line 2partial " + lb);
+
+  // Apart, the listing keeps its buffer: no write per message.
+  std::string texts;
+  std::string messages;
+  Output().RedirectTo(&texts);
+  Messages().RedirectTo(&messages);
+  Output().WriteLn("line 3");
+  Messages().WriteLn("message");
+  EXPECT_EQ(texts, "");
+  EXPECT_EQ(messages, "message" + lb);
+  Output().Flush();
+  EXPECT_EQ(texts, "line 3" + lb);
+  Output().RedirectTo(previousTexts);
+  Messages().RedirectTo(previousMessages);
+}
+
+TEST(Messages, ShareAPlaceByTargetOrSink) {
+  TOutputStream a;
+  TOutputStream b;
+  b.SetTarget(TOutputTarget::StdErr);
+  EXPECT_EQ(a.SharesDestinationWith(b), platform::StdOutSharesStdErr());
+  a.SetTarget(TOutputTarget::StdErr);
+  EXPECT_TRUE(a.SharesDestinationWith(b));
+  a.SetTarget(TOutputTarget::Discard);
+  EXPECT_FALSE(a.SharesDestinationWith(b));
+  std::string one;
+  std::string two;
+  a.RedirectTo(&one);
+  b.RedirectTo(&one);
+  EXPECT_TRUE(a.SharesDestinationWith(b));
+  b.RedirectTo(&two);
+  EXPECT_FALSE(a.SharesDestinationWith(b));
+}
+
+// In a child whose standard output and standard error are two files:
+// messages reach standard error alone, the listing standard output alone.
+TEST(MessagesDeathTest, ReachStandardErrorAlone) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string out = ::testing::TempDir() + "dirscry_messages_out.txt";
+  const std::string err = ::testing::TempDir() + "dirscry_messages_err.txt";
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  EXPECT_EXIT(
+      {
+        if (std::freopen(out.c_str(), "wb", stdout) == nullptr ||
+            std::freopen(err.c_str(), "wb", stderr) == nullptr)
+          std::exit(3);
+        Output().WriteLn("line 1");
+        Messages().WriteLn("No files found.");
+        Output().WriteLn("line 2");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const std::string lb(platform::StdOutLineBreak());
+  EXPECT_EQ(ReadFile(out), "line 1" + lb + "line 2" + lb);
+  EXPECT_EQ(ReadFile(err), "No files found." + lb);
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+}
+
+}  // namespace

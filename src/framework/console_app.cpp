@@ -20,8 +20,8 @@ int ArgumentCount(const TClpCommandLineInput& input) {
 
 // A section's lines through the colour-tag writer (it writes a line without
 // tags as it stands).
-void WriteSection(const std::string& text) {
-  for (const std::string& line : SplitStr(text, "\r\n")) WriteTaggedTextLn(line);
+void WriteSection(const std::string& text, TOutputStream& to) {
+  for (const std::string& line : SplitStr(text, "\r\n")) WriteTaggedTextLn(line, to);
 }
 
 }  // namespace
@@ -100,23 +100,26 @@ std::string TVXConsoleApp::ExeShortName() const { return exeShortName_; }
 int TVXConsoleApp::ArgCount() const { return argCount_; }
 
 void TVXConsoleApp::DisplaySections(bool banner, bool usage, bool extraInfo, bool examples,
-                                    bool trimmedUsageHint) {
-  if (banner) WriteSection(BannerStr());
-  if (usage) WriteSection(Usage);
-  if (extraInfo) WriteSection(ExtraInfo);
-  if (examples) WriteSection(UsageExamples);
-  if (trimmedUsageHint) WriteSection(TrimmedUsageHint);
+                                    bool trimmedUsageHint, TOutputStream& to) {
+  if (banner) WriteSection(BannerStr(), to);
+  if (usage) WriteSection(Usage, to);
+  if (extraInfo) WriteSection(ExtraInfo, to);
+  if (examples) WriteSection(UsageExamples, to);
+  if (trimmedUsageHint) WriteSection(TrimmedUsageHint, to);
 }
 
 void TVXConsoleApp::DisplayBanner() { DisplaySections(true, false, false, false, false); }
 void TVXConsoleApp::DisplayUsage() { DisplaySections(false, true, false, false, false); }
 void TVXConsoleApp::DisplayExtraInfo() { DisplaySections(false, false, true, false, false); }
 void TVXConsoleApp::DisplayExamples() { DisplaySections(false, false, false, true, false); }
-void TVXConsoleApp::DisplayTrimmedUsageHint() { DisplaySections(false, false, false, false, true); }
+void TVXConsoleApp::DisplayTrimmedUsageHint() {
+  DisplaySections(false, false, false, false, true, Messages());
+}
 
 void TVXConsoleApp::DisplayColoredMessage(const std::string& message, TConsoleColors colors) {
   // No tag processing here: a message may quote user input verbatim.
-  for (const std::string& line : SplitStr(message, "\r\n")) WriteColoredTextLn(line, colors);
+  for (const std::string& line : SplitStr(message, "\r\n"))
+    WriteColoredTextLn(line, colors, Messages());
 }
 
 void TVXConsoleApp::DisplayError(const std::string& message) {

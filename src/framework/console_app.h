@@ -4,6 +4,10 @@
 // placeholders, the banner and help sections, error and hint lines in fixed
 // colours, ending a run through Terminate and the exit hook, and opening the
 // home or help page. It owns the command-line parser and the logger.
+//
+// What was asked for (banner, usage, help) goes to Output(); errors, hints
+// and the trimmed usage hint are messages and go to Messages() (standard
+// error), each in that stream's colours.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,17 +78,19 @@ class TVXConsoleApp {
   int ArgCount() const;
 
   // --- Output --------------------------------------------------------------
-  // Writes the chosen sections, always in the order banner, Usage,
-  // ExtraInfo, UsageExamples, TrimmedUsageHint.
+  // Writes the chosen sections to the stream, always in the order banner,
+  // Usage, ExtraInfo, UsageExamples, TrimmedUsageHint (a command-line error
+  // sends its usage and hint to Messages()).
   void DisplaySections(bool banner, bool usage, bool extraInfo, bool examples,
-                       bool trimmedUsageHint);
+                       bool trimmedUsageHint, TOutputStream& to = Output());
   void DisplayBanner();
   void DisplayUsage();
   void DisplayExtraInfo();
   void DisplayExamples();
+  // The trimmed usage hint, on Messages().
   void DisplayTrimmedUsageHint();
-  // Each line of the message in ErrorColors / HintColors; the colour covers
-  // the text only, not the rest of the console line.
+  // Each line of the message in ErrorColors / HintColors on Messages(); the
+  // colour covers the text only, not the rest of the console line.
   void DisplayError(const std::string& message);
   void DisplayHint(const std::string& message);
   void DisplayColoredMessage(const std::string& message, TConsoleColors colors);

@@ -121,15 +121,22 @@ TEST(ConsoleApp, SectionsComeOutInTheirOwnOrder) {
   app.ExtraInfo = "E";
   app.UsageExamples = "";
   app.TrimmedUsageHint = "T";
-  TOutputCapture capture;
+  TOutputCapture texts;
+  TOutputCapture messages(Messages());
   app.DisplaySections(true, true, true, true, true);
-  EXPECT_EQ(capture.Text(), Native("B\r\n\r\nU1\r\n\r\nU2\r\nE\r\nT\r\n"));
-  capture.Clear();
+  EXPECT_EQ(texts.Text(), Native("B\r\n\r\nU1\r\n\r\nU2\r\nE\r\nT\r\n"));
+  texts.Clear();
   app.DisplaySections(false, false, true, false, true);
   app.DisplayExamples();  // empty: not even an empty line
-  app.DisplayTrimmedUsageHint();
   app.DisplayBanner();
-  EXPECT_EQ(capture.Text(), Native("E\r\nT\r\nT\r\nB\r\n"));
+  EXPECT_EQ(texts.Text(), Native("E\r\nT\r\nB\r\n"));
+  EXPECT_EQ(messages.Text(), "");
+  texts.Clear();
+  // A command-line error's usage and hint are messages.
+  app.DisplaySections(false, true, false, false, true, Messages());
+  app.DisplayTrimmedUsageHint();
+  EXPECT_EQ(messages.Text(), Native("\r\nU1\r\n\r\nU2\r\nT\r\nT\r\n"));
+  EXPECT_EQ(texts.Text(), "");
 }
 
 TEST(ConsoleApp, TaggedLinesAreColouredAndOthersWrittenAsTheyAre) {
@@ -137,30 +144,36 @@ TEST(ConsoleApp, TaggedLinesAreColouredAndOthersWrittenAsTheyAre) {
   TVXConsoleApp app = MakeApp();
   app.TrimmedUsageHint = "\r\nTry <color=yellow>prog --help</color> for more info.";
   app.Usage = "a <COLOR=red>b</COLOR>";  // not a tag: capital letters
-  TOutputCapture capture;
+  TOutputCapture texts;
+  TOutputCapture messages(Messages());
   app.DisplayTrimmedUsageHint();
   app.DisplayUsage();
-  EXPECT_EQ(Readable(capture.Text()),
-            Native("\r\nTry {93;49}prog --help{0} for more info.\r\na <COLOR=red>b</COLOR>\r\n"));
+  EXPECT_EQ(Readable(messages.Text()), Native("\r\nTry {93;49}prog --help{0} for more info.\r\n"));
+  EXPECT_EQ(Readable(texts.Text()), Native("a <COLOR=red>b</COLOR>\r\n"));
 }
 
-TEST(ConsoleApp, ErrorAndHintLinesAreColouredUpToTheirEnd) {
+TEST(ConsoleApp, ErrorAndHintLinesAreMessagesColouredUpToTheirEnd) {
   ScopedConsole console(true, 0x07);
   TVXConsoleApp app = MakeApp();
-  TOutputCapture capture;
+  TOutputCapture texts;
+  TOutputCapture messages(Messages());
   app.DisplayError("first\r\nsecond <color=red>x</color>");
   app.DisplayHint("hint");
   app.DisplayError("");
-  EXPECT_EQ(Readable(capture.Text()),
+  EXPECT_EQ(Readable(messages.Text()),
             Native("{97;41}first{0}\r\n{97;41}second <color=red>x</color>{0}\r\n{97;42}hint{0}\r\n"));
+  EXPECT_EQ(texts.Text(), "");
 }
 
-TEST(ConsoleApp, ErrorWithoutAConsoleIsPlainText) {
-  ScopedConsole noConsole(false);
+TEST(ConsoleApp, ErrorOnStandardErrorWithoutAConsoleIsPlainText) {
+  // Standard output is a console, standard error is not: the error's
+  // colours follow standard error.
+  ScopedConsole console(true, 0x07);
+  SimulateConsoleForTesting(TOutputTarget::StdErr, false);
   TVXConsoleApp app = MakeApp();
-  TOutputCapture capture;
+  TOutputCapture messages(Messages());
   app.DisplayError("bad\r\nworse");
-  EXPECT_EQ(capture.Text(), Native("bad\r\nworse\r\n"));
+  EXPECT_EQ(messages.Text(), Native("bad\r\nworse\r\n"));
 }
 
 TEST(ConsoleApp, TerminateSetsTheFlagThenCallsTheHookOnce) {

@@ -9,7 +9,7 @@
 namespace {
 
 int Report(const std::string& className, const std::string& message, int exitCode) {
-  Output().WriteLn(className + ": " + message);
+  Messages().WriteLn(className + ": " + message);
   return exitCode;
 }
 

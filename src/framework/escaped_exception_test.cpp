@@ -17,9 +17,12 @@ DSC_DECLARE_EXCEPTION(EFOpenError, Exception);
 template <typename E>
 std::pair<int, std::string> Escape(E e) {
   console_testing::ScopedConsole noConsole(false);
-  TOutputCapture capture;
+  TOutputCapture texts;
+  TOutputCapture messages(Messages());
   const int code = ReportEscapedException(std::make_exception_ptr(e));
-  return {code, capture.Text()};
+  // A message: standard output stays empty.
+  EXPECT_EQ(texts.Text(), "");
+  return {code, messages.Text()};
 }
 
 TEST(EscapedException, OneLineAndAnExitCodeThatIsNeverSuccess) {

@@ -1,7 +1,8 @@
 #pragma once
-// Standard output and the console behind it: raw writes, whether it is a
-// console, its text attribute (the 16-colour text/background pair of the
-// Windows console character attributes) and its output code page.
+// Standard output and standard error and the console behind them: raw
+// writes, whether each is a console, its text attribute (the 16-colour
+// text/background pair of the Windows console character attributes) and the
+// console's output code page.
 //
 // A colour change reaches the screen one of two ways. On the Windows console
 // it is a call on the console that applies to text written after it, so text
@@ -45,13 +46,22 @@ TStdOutConsoleInfo QueryStdOutConsole();
 
 // Whether standard error is a console (Windows) / a terminal (Linux).
 bool StdErrIsTerminal();
+// The same as QueryStdOutConsole, for standard error.
+TStdOutConsoleInfo QueryStdErrConsole();
+
+// Whether standard output and standard error reach one file, pipe, terminal
+// or console (`2>&1`), so that the order of what is written to the two is
+// the order a reader sees. Linux: the same device and inode. Windows: both
+// a console, one handle, or one disk file (volume and file index).
+bool StdOutSharesStdErr();
 
 // True when this target changes colours out of band (the Windows console).
 bool TextAttributeIsOutOfBand();
 
-// Out-of-band change: SetConsoleTextAttribute on standard output. Linux has
-// no such call and returns false.
+// Out-of-band change: SetConsoleTextAttribute on standard output / standard
+// error. Linux has no such call and returns false.
 bool SetStdOutTextAttribute(std::uint16_t attribute);
+bool SetStdErrTextAttribute(std::uint16_t attribute);
 
 // In-band change (portable): the SGR sequence that shows text in the colours
 // of `attribute` on a terminal whose own colours are `startAttribute`. The

@@ -75,4 +75,24 @@ TEST(StdOutDeathTest, WritesAllBytesAndKnowsAFileIsNoConsole) {
   std::remove(path.c_str());
 }
 
+// In a child: standard output and standard error on one file, then on two.
+TEST(StdOutDeathTest, KnowsWhenStandardErrorSharesItsFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string one = ::testing::TempDir() + "dirscry_shared_one.txt";
+  const std::string two = ::testing::TempDir() + "dirscry_shared_two.txt";
+  EXPECT_EXIT(
+      {
+        if (std::freopen(one.c_str(), "wb", stdout) == nullptr ||
+            std::freopen(one.c_str(), "ab", stderr) == nullptr)
+          std::exit(3);
+        const bool shared = platform::StdOutSharesStdErr();
+        if (std::freopen(two.c_str(), "wb", stderr) == nullptr) std::exit(3);
+        const bool apart = !platform::StdOutSharesStdErr() && !platform::QueryStdErrConsole().IsConsole;
+        std::exit(shared && apart ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::remove(one.c_str());
+  std::remove(two.c_str());
+}
+
 }  // namespace

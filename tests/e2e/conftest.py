@@ -20,7 +20,8 @@ A test takes the ``dirscry`` fixture (one ``Target``) and usually pytest's
 ``run(args, path=None, cwd=None, env=None, raw=None, timeout=60, stdout=None)``
 returns a ``Result`` with ``code`` (exit status), ``out`` (stdout bytes exactly
 as written), ``err`` (stderr bytes), ``text`` (decoded UTF-8, CR LF turned
-into LF) and ``lines``. ``stdout`` sends standard output elsewhere instead of
+into LF) and ``lines``, and ``err_text`` and ``err_lines`` the same for
+standard error, where messages go. ``stdout`` sends standard output elsewhere instead of
 the pipe (``out`` is then empty): a file name such as ``"/dev/full"``, or
 ``"closed"`` for a closed standard output. Under Wine, a run whose outcome
 Wine decided (a lost process, a loader failure at exit; see ``_wine_fault``)
@@ -45,6 +46,9 @@ is made again; each retry is printed and logged, never silent.
 ``run_tty(...)`` (same arguments, Linux only; it skips the test elsewhere)
 runs the program with standard output on a pseudo-terminal, so colours come
 out as SGR sequences in ``out``; the terminal does no newline translation.
+``tty="err"`` puts standard error on the terminal instead (``err``), standard
+output on a pipe (``out``); ``tty="both"`` puts both on one terminal
+(``out`` holds what it showed).
 ``run_console(...)`` does the same on both targets (on Windows through a Wine
 console on the pseudo-terminal; see its docstring).
 
@@ -93,16 +97,20 @@ class Result:
     out: bytes
     err: bytes = b""
 
-    @property
-    def text(self) -> str:
-        return self.out.decode("utf-8", errors="surrogateescape").replace("\r\n", "\n")
+    text = property(lambda self: _text(self.out))
+    lines = property(lambda self: _lines(self.text))
+    err_text = property(lambda self: _text(self.err))
+    err_lines = property(lambda self: _lines(self.err_text))
 
-    @property
-    def lines(self) -> list[str]:
-        text = self.text
-        if text.endswith("\n"):
-            text = text[:-1]
-        return text.split("\n") if text else []
+
+def _text(data: bytes) -> str:
+    return data.decode("utf-8", errors="surrogateescape").replace("\r\n", "\n")
+
+
+def _lines(text: str) -> list[str]:
+    if text.endswith("\n"):
+        text = text[:-1]
+    return text.split("\n") if text else []
 
 
 def _win_quote(arg: str) -> str:
@@ -250,11 +258,11 @@ class Target:
 
     def run_tty(self, args: Sequence[Arg] = (), *, path=None, cwd: Optional[PathEntry] = None,
                 env: Optional[Mapping[str, str]] = None, raw: Optional[str] = None,
-                timeout: float = 60) -> Result:
+                timeout: float = 60, tty: str = "out") -> Result:
         if self.is_windows:
             pytest.skip("standard output is never a console under Wine")
         return self._run_on_pty(self._native_command(args, raw), self._native_env(path, env),
-                                cwd, timeout, console=False)
+                                cwd, timeout, console=False, tty=tty)
 
     def run_console(self, args: Sequence[Arg] = (), *, path=None,
                     cwd: Optional[PathEntry] = None, env: Optional[Mapping[str, str]] = None,
@@ -270,35 +278,50 @@ class Target:
         return self._run_on_pty(command, environ, cwd, timeout, console=True)
 
     @staticmethod
-    def _run_on_pty(command, environ, cwd, timeout, console: bool) -> Result:
+    def _run_on_pty(command, environ, cwd, timeout, console: bool, tty: str = "out") -> Result:
+        """tty: which of standard output and standard error are on the
+        terminal ("out", "err" or "both"; a console has all three there).
+        A stream not on it is a pipe (standard output) or /dev/null (standard
+        error under "out")."""
+        assert tty in ("out", "err", "both"), tty
         master, slave = pty.openpty()
         attrs = termios.tcgetattr(slave)
         attrs[1] &= ~termios.OPOST  # bytes exactly as written: no LF -> CR LF
         termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        out_on_tty = console or tty in ("out", "both")
+        err_on_tty = console or tty in ("err", "both")
         try:
             proc = subprocess.Popen(command, cwd=cwd, env=environ,
                                     stdin=slave if console else subprocess.DEVNULL,
-                                    stdout=slave, stderr=slave if console else subprocess.DEVNULL)
+                                    stdout=slave if out_on_tty else subprocess.PIPE,
+                                    stderr=slave if err_on_tty else subprocess.DEVNULL)
         finally:
             os.close(slave)
-        chunks = []
+        shown, piped = [], []
+        open_fds = [master] + ([] if out_on_tty else [proc.stdout.fileno()])
         try:
-            while True:
-                ready, _, _ = select.select([master], [], [], timeout)
+            while open_fds:
+                ready, _, _ = select.select(open_fds, [], [], timeout)
                 if not ready:
                     proc.kill()
                     raise TimeoutError("the program wrote nothing for %s s" % timeout)
-                try:
-                    data = os.read(master, 65536)
-                except OSError:  # EIO: the terminal's other side is closed
-                    break
-                if not data:
-                    break
-                chunks.append(data)
+                for fd in ready:
+                    try:
+                        data = os.read(fd, 65536)
+                    except OSError:  # EIO: the terminal's other side is closed
+                        data = b""
+                    if not data:
+                        open_fds.remove(fd)
+                    (shown if fd == master else piped).append(data)
         finally:
             os.close(master)
+            if proc.stdout is not None:
+                proc.stdout.close()
         proc.wait(timeout=timeout)
-        return Result(proc.returncode, Target._take_launcher_retries(b"".join(chunks)))
+        on_tty = Target._take_launcher_retries(b"".join(shown))
+        if out_on_tty:
+            return Result(proc.returncode, on_tty)
+        return Result(proc.returncode, b"".join(piped), on_tty)
 
     @staticmethod
     def _take_launcher_retries(stream: bytes) -> bytes:

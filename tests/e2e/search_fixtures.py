@@ -57,10 +57,10 @@ def listed(result) -> list[str]:
 
 
 def file_lines(result) -> list[str]:
-    """The lines before "No files found." or the summary or the error list."""
+    """The lines before the summary or the error list."""
     out = []
     for line in result.lines:
-        if line.startswith(("Files: ", "Errors: ")) or line == "No files found.":
+        if line.startswith(("Files: ", "Errors: ")):
             break
         out.append(line)
     return out

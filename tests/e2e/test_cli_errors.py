@@ -1,5 +1,7 @@
-"""Command-line errors: each message, then the usage and the hint, exit code 2;
-colours on a terminal and none elsewhere; exceptions that escape the run."""
+"""Command-line errors: each message, then the usage and the hint, exit code 2,
+all on standard error (standard output stays empty for the next program of a
+pipe); colours on a terminal and none elsewhere; exceptions that escape the
+run."""
 
 import pytest
 
@@ -78,14 +80,16 @@ ERRORS = [
 def test_error_message_usage_and_hint(dirscry, tmp_path, args, message):
     r = dirscry.run(args, cwd=tmp_path)
     assert r.code == 2
-    assert r.lines == message + usage_and_hint(dirscry)
-    assert b"\x1b" not in r.out
+    assert r.err_lines == message + usage_and_hint(dirscry)
+    assert r.out == b""
+    assert b"\x1b" not in r.err
 
 
 def test_error_colours_on_a_terminal(dirscry, tmp_path):
-    r = dirscry.run_tty(["-of=x", "a"], cwd=tmp_path)
-    assert r.code == 2
-    text = r.out.decode()
+    # Standard error on the terminal, standard output into a pipe.
+    r = dirscry.run_tty(["-of=x", "a"], cwd=tmp_path, tty="err")
+    assert (r.code, r.out) == (2, b"")
+    text = r.err.decode()
     assert text.startswith("\x1b[97;41mInvalid value for output format: x\x1b[0m\n"
                            "\x1b[97;41mValid values: s, Simple, l, Long, f, Full\x1b[0m\n"
                            "\nUsage: dirscry FILES ")
@@ -96,17 +100,18 @@ def test_error_colours_on_a_terminal(dirscry, tmp_path):
 def test_a_direction_without_a_column_is_only_a_hint(dirscry, tmp_path):
     hint = 'Hint: Option "-sd" will not be used. Not specified column to sort in the "-sb" option.'
     r = dirscry.run(["-ld", "-sd=d"], path=["b", "a"], cwd=tmp_path)
-    assert (r.code, r.lines) == (0, [hint, "b", "a"])
+    assert (r.code, r.lines, r.err_lines) == (0, ["b", "a"], [hint])
     if not dirscry.is_windows:
-        r = dirscry.run_tty(["-ld", "-sd=d"], path=["b"], cwd=tmp_path)
+        # Both streams on one terminal: the hint in its colours, before the listing.
+        r = dirscry.run_tty(["-ld", "-sd=d"], path=["b"], cwd=tmp_path, tty="both")
         assert (r.code, r.out) == (0, f"\x1b[97;42m{hint}\x1b[0m\nb\n".encode())
 
 
 def test_an_invalid_mask_is_a_command_line_error(dirscry, tmp_path):
     tree = dirscry.make_tree(tmp_path, {"bin/a.txt": "x"})
     r = dirscry.run(["[z", "a*"], path=[tree / "bin"], cwd=tree)
-    assert r.lines == ['EConvertError: The char set in mask "[z" is not valid!']
-    assert r.code == 2
+    assert r.err_lines == ['EConvertError: The char set in mask "[z" is not valid!']
+    assert (r.code, r.out) == (2, b"")
 
 
 def test_bytes_that_are_not_utf8_pass_through(dirscry, tmp_path):
@@ -114,7 +119,7 @@ def test_bytes_that_are_not_utf8_pass_through(dirscry, tmp_path):
         pytest.skip("a Windows command line is UTF-16 text")
     r = dirscry.run([b"-of=\xff\xfe"], cwd=tmp_path)
     assert r.code == 2
-    assert r.out.startswith(b"Invalid value for output format: \xff\xfe\n")
+    assert r.err.startswith(b"Invalid value for output format: \xff\xfe\n")
 
 
 def test_quoted_values_and_masks_lose_their_quotes(dirscry, tmp_path):
@@ -140,16 +145,16 @@ def test_slash_arguments_by_target(dirscry, tmp_path):
         assert dirscry.run(["/h"], cwd=tmp_path).out == dirscry.run(["-h"], cwd=tmp_path).out
         r = dirscry.run(["bin\\tool"], cwd=tmp_path)
         assert r.code == 2
-        assert r.lines[0] == "A file name/mask cannot hold a directory separator: bin\\tool"
+        assert r.err_lines[0] == "A file name/mask cannot hold a directory separator: bin\\tool"
     else:
         for arg in ("/h", "/usr/bin/ls"):
             r = dirscry.run([arg, "-n"], cwd=tmp_path)
             assert r.code == 2
-            assert r.lines == [f"A file name/mask cannot hold a directory separator: {arg}",
+            assert r.err_lines == [f"A file name/mask cannot hold a directory separator: {arg}",
                                "Give the name alone; the directories come from PATH."] + usage_and_hint(dirscry)
 
 
 def test_non_ascii_arguments_arrive_intact(dirscry, tmp_path):
     r = dirscry.run(["-of=größer", "a"], cwd=tmp_path)
     assert r.code == 2
-    assert r.lines[0] == "Invalid value for output format: größer"
+    assert r.err_lines[0] == "Invalid value for output format: größer"

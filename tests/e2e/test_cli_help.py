@@ -141,11 +141,12 @@ def test_more_options_line_up(dirscry, tmp_path):
             indent = len(line) - len(line.lstrip(" "))
             assert indent == column or indent >= column + 2, line  # a value's text may go further in
     color = next(i for i, l in enumerate(section) if l.startswith("      --color="))
-    assert section[color:color + 5] == [
+    assert section[color:color + 6] == [
         "      --color=WHEN".ljust(column) + "When to colour the output:",
         " " * (column + 2) + "auto - on a console or terminal, unless NO_COLOR is set",
         " " * (column + 6) + "or TERM=dumb. Default.",
-        " " * (column + 2) + "always - also to a pipe or file.",
+        " " * (column + 2) + "always - also to a pipe or file; control bytes in names",
+        " " * (column + 6) + "then show as \\xHH, as on a terminal.",
         " " * (column + 2) + "never - no colours.",
     ]
 
@@ -181,4 +182,4 @@ def test_requests_never_search(dirscry, tmp_path):
         r = dirscry.run(args, path=[tree / "bin"], cwd=tree)
         assert b"tool.exe" not in r.out, args
         assert b"other.txt" not in r.out, args
-        assert b"No files found" not in r.out, args
+        assert b"No files found" not in r.out + r.err, args

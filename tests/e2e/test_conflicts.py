@@ -49,7 +49,7 @@ def test_one_file_through_two_directories_counts_once(dirscry, shadows):
     r = dirscry.run(["lib", "only", "--conflicts"], path=path)
     assert listed(r) == paths(dirscry, shadows, "b/lib", "c/lib")
     r = dirscry.run(["lib", "--conflicts"], path=[shadows / "b", shadows / "b-link"])
-    assert (r.code, r.lines) == (2, ["No files found."])
+    assert (r.code, r.lines, r.err_lines) == (2, [], ["No files found."])
     # Without --conflicts both names stand, as before.
     assert len(listed(dirscry.run(["lib"], path=[shadows / "b", shadows / "b-link"]))) == 2
 
@@ -98,7 +98,7 @@ def test_names_compare_as_the_file_system_compares_them(dirscry, tmp_path):
     if dirscry.is_windows:
         assert len(listed(r)) == 2
     else:
-        assert (r.code, r.lines) == (2, ["No files found."])
+        assert (r.code, r.lines, r.err_lines) == (2, [], ["No files found."])
 
 
 def test_shadowed_entries_are_dark_grey_on_a_terminal(dirscry, tmp_path):

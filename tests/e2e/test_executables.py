@@ -46,7 +46,8 @@ def test_linux_only_what_may_run(dirscry, tmp_path):
     r = dirscry.run(["tool", "tool-link", "-x"], path=path)
     assert r.code == 0
     assert listed(r) == [str(a / "tool-link"), str(b / "tool"), str(c / "tool-link")]
-    assert dirscry.run(["nothing", "-x"], path=path).lines == ["No files found."]
+    nothing = dirscry.run(["nothing", "-x"], path=path)
+    assert (nothing.lines, nothing.err_lines) == ([], ["No files found."])
 
 
 def test_linux_the_effective_users_permission_decides(dirscry, shared_tmp):

@@ -72,7 +72,8 @@ def test_manual_page_renders_without_a_warning(dirscry, tmp_path):
 def test_unknown_kind_is_a_command_line_error(dirscry):
     r = dirscry.run(["--generate=html"])
     assert r.code == 2
-    assert r.lines[:2] == ['Invalid value for "--generate" option: html',
+    assert r.out == b""
+    assert r.err_lines[:2] == ['Invalid value for "--generate" option: html',
                            "Available values: man, complete-bash, complete-zsh, complete-fish."]
     assert dirscry.run(["--generate"]).code == 2
 

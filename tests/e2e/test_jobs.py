@@ -24,15 +24,16 @@ JSON_VARYING = re.compile(rb'"(accessed|elapsed_ms)":("[^"]*"|\d+|null)')
 def test_a_thread_count_outside_1_to_1024_is_a_command_line_error(dirscry, tmp_path, value):
     r = dirscry.run([f"--jobs={value}", "x"], path=[tmp_path], cwd=tmp_path)
     assert r.code == 2
-    assert r.lines[:2] == [f'Invalid value for "--jobs" option: {value}',
-                           "Expected: a whole number from 1 to 1024."]
-    assert r.lines[3].startswith(USAGE_START)
+    assert r.out == b""
+    assert r.err_lines[:2] == [f'Invalid value for "--jobs" option: {value}',
+                               "Expected: a whole number from 1 to 1024."]
+    assert r.err_lines[3].startswith(USAGE_START)
 
 
 def test_a_missing_thread_count_is_reported_by_the_parser(dirscry, tmp_path):
     r = dirscry.run(["x", "-j"], path=[tmp_path], cwd=tmp_path)
-    assert r.code == 2
-    assert r.lines[0] == "j - Option requires value  (Position: 2)"
+    assert (r.code, r.out) == (2, b"")
+    assert r.err_lines[0] == "j - Option requires value  (Position: 2)"
 
 
 def test_the_option_has_its_place_in_the_help(dirscry, tmp_path):

@@ -27,16 +27,16 @@ def test_no_path_lists_nothing(dirscry, tmp_path):
         assert (r.code, r.out) == (0, b""), path
 
 
-@pytest.mark.parametrize("args,expected", [
-    (["-sb"], ["", "Apple", "banana", "cherry"]),
-    (["-sb=size", "-sd=d"], ["cherry", "banana", "Apple", ""]),
-    (["-sb=dw", "-sd", "descending"], ["cherry", "banana", "Apple", ""]),
-    (["-sb=none", "-sd=d"], ['Hint: Option "-sd" will not be used. Not specified column to sort '
-                             'in the "-sb" option.', "banana", "", "cherry", "Apple"]),
+@pytest.mark.parametrize("args,expected,messages", [
+    (["-sb"], ["", "Apple", "banana", "cherry"], []),
+    (["-sb=size", "-sd=d"], ["cherry", "banana", "Apple", ""], []),
+    (["-sb=dw", "-sd", "descending"], ["cherry", "banana", "Apple", ""], []),
+    (["-sb=none", "-sd=d"], ["banana", "", "cherry", "Apple"],
+     ['Hint: Option "-sd" will not be used. Not specified column to sort in the "-sb" option.']),
 ])
-def test_sorted_by_name_whatever_the_column(dirscry, tmp_path, args, expected):
+def test_sorted_by_name_whatever_the_column(dirscry, tmp_path, args, expected, messages):
     r = dirscry.run(["-ld", *args], path=["banana", "", "cherry", "Apple"], cwd=tmp_path)
-    assert (r.code, r.lines) == (0, expected)
+    assert (r.code, r.lines, r.err_lines) == (0, expected, messages)
 
 
 def test_five_thousand_entries(dirscry, tmp_path):

@@ -67,9 +67,12 @@ def test_relative_pieces_are_checked_against_the_current_directory(dirscry, tmp_
 
 
 def test_unset_and_empty_path(dirscry, tmp_path):
-    assert check(dirscry, None, cwd=tmp_path) == (2, ["PATH is not set."])
+    # A message: standard output holds no report.
+    r = dirscry.run(["--path-check"], path=None, cwd=tmp_path)
+    assert (r.code, r.out, r.err_lines) == (2, b"", ["PATH is not set."])
     if not dirscry.is_windows:  # Wine gives the process a PATH of its own when it is empty
-        assert check(dirscry, "", cwd=tmp_path) == (2, ["PATH is empty."])
+        r = dirscry.run(["--path-check"], path="", cwd=tmp_path)
+        assert (r.code, r.out, r.err_lines) == (2, b"", ["PATH is empty."])
 
 
 def test_another_variable_and_quiet(dirscry, tmp_path):
@@ -81,7 +84,7 @@ def test_another_variable_and_quiet(dirscry, tmp_path):
                                      f"{dirscry.path(tmp_path / 'gone')} | missing",
                                      f"{dirscry.path(tmp_path / 'file')} | not a directory"])
     r = dirscry.run(["--path-check", "--var=NOTHING_HERE"], path=[tmp_path], cwd=tmp_path)
-    assert (r.code, r.lines) == (2, ["NOTHING_HERE is not set."])
+    assert (r.code, r.lines, r.err_lines) == (2, [], ["NOTHING_HERE is not set."])
     # A missing piece is a warning, a file in its place breaks the search.
     for path, code in (([tmp_path / "a"], 0), ([tmp_path / "gone"], 0), ([tmp_path / "file"], 2)):
         r = dirscry.run(["--path-check", "-q"], path=path, cwd=tmp_path)

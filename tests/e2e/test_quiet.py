@@ -49,10 +49,6 @@ def test_exit_code_alone_answers(dirscry, dirs):
     assert got == {name: (code, b"") for name, (_, code) in cases.items()}
 
 
-def err_lines(r):
-    return r.err.decode("utf-8", errors="replace").replace("\r\n", "\n").splitlines()
-
-
 def test_command_line_errors_still_print_their_message(dirscry, dirs):
     # On standard error, as every message of a quiet run; the usage and the
     # hint follow the message there too.
@@ -69,16 +65,16 @@ def test_command_line_errors_still_print_their_message(dirscry, dirs):
     got = {}
     for name, (args, message) in cases.items():
         r = dirscry.run(args, path=path)
-        got[name] = (r.code, r.out, err_lines(r)[:len(message)])
+        got[name] = (r.code, r.out, r.err_lines[:len(message)])
     assert got == {name: (2, b"", message) for name, (_, message) in cases.items()}
     r = dirscry.run(["-q", "--depth=x", "tool.txt"], path=path)
-    assert err_lines(r)[-1] == f"Try {dirscry.exe_name} --help for more info."
+    assert r.err_lines[-1] == f"Try {dirscry.exe_name} --help for more info."
 
 
 def test_a_hint_goes_to_standard_error(dirscry, dirs):
     r = dirscry.run(["tool.txt", "-q", "-sd=d"], path=[dirs / "first"])
     assert (r.code, r.out) == (0, b"")
-    assert err_lines(r) == ['Hint: Option "-sd" will not be used. Not specified column to sort '
+    assert r.err_lines == ['Hint: Option "-sd" will not be used. Not specified column to sort '
                             'in the "-sb" option.']
 
 

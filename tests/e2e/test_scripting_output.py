@@ -268,9 +268,9 @@ def test_colour_modes_on_a_terminal(dirscry, typed, args, env, coloured):
 
 def test_a_bad_colour_mode_is_a_command_line_error(dirscry, tmp_path):
     r = dirscry.run(["*", "--color=blue"], path=[tmp_path])
-    assert r.code == 2
-    assert r.lines[0] == 'Invalid value for "--color" option: blue'
-    assert r.lines[1] == 'Expected: "auto", "always" or "never".'
+    assert (r.code, r.out) == (2, b"")
+    assert r.err_lines[0] == 'Invalid value for "--color" option: blue'
+    assert r.err_lines[1] == 'Expected: "auto", "always" or "never".'
 
 
 @pytest.mark.parametrize("args", [["*"], ["*", "--json"], ["*", "-0"], ["-ld"]])

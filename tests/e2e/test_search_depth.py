@@ -134,11 +134,11 @@ def test_ctrl_c_ends_an_endless_walk(dirscry, tmp_path, quiet):
     proc.send_signal(signal.SIGINT)
     started = time.monotonic()
     try:
-        out, _ = proc.communicate(timeout=20)
+        out, err = proc.communicate(timeout=20)
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.communicate()
         pytest.fail("Ctrl-C did not end the walk")
     assert proc.returncode == 130
     assert time.monotonic() - started < 2
-    assert b"No files found." not in out
+    assert b"No files found." not in out + err

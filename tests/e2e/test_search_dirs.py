@@ -76,7 +76,7 @@ def test_no_directory_to_search(dirscry, tmp_path, path):
     put(tmp_path / "f.txt")
     r = dirscry.run(["*", "-u"], path=path, cwd=tmp_path)
     assert r.code == 2
-    assert r.lines[0] == "No files found."
+    assert r.err_lines == ["No files found."]
     assert summary(r)[:2] == ["Files: 0", "Total size: 0 bytes  [ 0 bytes]"]
     # -c still searches the current directory.
     r = dirscry.run(["*", "-c"], path=path, cwd=realdir(tmp_path))
@@ -143,14 +143,14 @@ def test_invalid_mask_stops_the_run_before_any_listing(dirscry, tmp_path):
     put(tmp_path / "bin" / "b.txt")
     message = 'EConvertError: The char set in mask "[a-" is not valid!'
     r = dirscry.run(["*.exe", "[a-", "-u"], path=[tmp_path / "bin"])
-    assert (r.code, r.lines) == (2, [message])
+    assert (r.code, r.lines, r.err_lines) == (2, [], [message])
     # An empty directory still lists "." and "..", so the mask is tested.
     (tmp_path / "empty").mkdir()
     r = dirscry.run(["[]"], path=[tmp_path / "empty"])
-    assert (r.code, r.lines) == (2, ['EConvertError: The char set in mask "[]" is not valid!'])
+    assert (r.code, r.lines, r.err_lines) == (2, [], ['EConvertError: The char set in mask "[]" is not valid!'])
     # Nothing to search: the mask is never tested.
     r = dirscry.run(["[]"], path=[tmp_path / "missing"])
-    assert (r.code, r.lines) == (2, ["No files found."])
+    assert (r.code, r.lines, r.err_lines) == (2, [], ["No files found."])
 
 
 def test_windows_a_quoted_piece_loses_its_quotes(dirscry, tmp_path):

@@ -50,7 +50,7 @@ def test_names_with_blanks_and_letters_beyond_ascii(dirscry, tmp_path):
                        "  2. | " + dirscry.path(d / "naïve ✓.exe"),
                        "  3. | " + dirscry.path(d / "über.txt")]
     r = dirscry.run(["ÜBER*", "-cs=1"], path=[d])
-    assert (r.code, r.lines) == (2, ["No files found."])
+    assert (r.code, r.lines, r.err_lines) == (2, [], ["No files found."])
 
 
 def linux_only(dirscry):

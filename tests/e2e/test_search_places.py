@@ -70,7 +70,7 @@ def test_var_name_letter_case(dirscry, three_dirs):
         # Windows finds environment variables without regard to case.
         assert (r.code, listed(r)) == (0, found_in(dirscry, three_dirs, "a"))
     else:
-        assert (r.code, r.lines) == (2, ["No files found."])
+        assert (r.code, r.lines, r.err_lines) == (2, [], ["No files found."])
 
 
 def test_list_dirs_shows_the_variable_or_the_given_directories(dirscry, three_dirs):
@@ -127,7 +127,7 @@ def test_dir_that_names_no_directory_finds_nothing(dirscry, three_dirs):
                      f"--dir={dirscry.path(root / 'a' / 'a.txt')}", "-u"],
                     path=[root / "onpath"], cwd=root)
     assert r.code == 2
-    assert r.lines[:2] == ["No files found.", "Files: 0"]
+    assert (r.err_lines, r.lines[:1]) == (["No files found."], ["Files: 0"])
 
 
 def test_dir_with_blanks_as_typed_on_windows(dirscry, tmp_path):

@@ -1,7 +1,8 @@
 """Text from outside the program cannot control the terminal: on a terminal
-(a console on Windows) names, version strings, names in the error list and
-PATH pieces show control characters and malformed UTF-8 as \\xHH escapes; on
-a pipe the bytes stay exact."""
+(a console on Windows), and wherever colours are asked for (--color=always,
+for less -R), names, version strings, names in the error list and PATH
+pieces show control characters and malformed UTF-8 as \\xHH escapes; on a
+pipe without colours, and in --json and -0 data, the bytes stay exact."""
 
 from __future__ import annotations
 
@@ -115,6 +116,50 @@ def test_names_in_the_error_list_are_escaped_on_a_terminal(dirscry, tmp_path):
     assert b'/x\x1b[2J.exe"' in pipe.out
 
 
+@pytest.fixture(params=["name", "version string", "PATH piece"])
+def outside_text(request, dirscry, tmp_path, hostile_exe):
+    """(arguments, PATH, the raw bytes, their escaped form) for one kind of
+    outside text that holds control bytes."""
+    if request.param == "name":
+        if dirscry.is_windows:
+            pytest.skip("Windows names hold no control characters")
+        d = tmp_path / "names"
+        d.mkdir()
+        with open(os.path.join(os.fsencode(d), b"x\x1b[2Jy.txt"), "wb") as f:
+            f.write(b"1")
+        return ["x*"], [d], b"x\x1b[2Jy.txt", b"x\\x1B[2Jy.txt"
+    if request.param == "version string":
+        return ["app.exe", "-vi"], [hostile_exe], HOSTILE.encode(), HOSTILE_SAFE
+    piece = "x\x1b[31mred\x07z"
+    return ["-ld"], [tmp_path, piece], piece.encode(), b"x\\x1B[31mred\\x07z"
+
+
+def test_colours_asked_for_escape_outside_text_as_a_terminal_does(dirscry, outside_text):
+    args, path, raw, safe = outside_text
+    coloured = dirscry.run([*args, "--color=always"], path=path)
+    assert coloured.code == 0
+    assert safe in CSI.sub(b"", coloured.out)
+    assert_no_raw_controls(coloured.out)
+    # Without colours a pipe gets the exact bytes.
+    for extra in ([], ["--color=never"]):
+        assert raw in dirscry.run([*args, *extra], path=path).out, extra
+
+
+def test_data_keeps_exact_bytes_when_colours_are_asked_for(dirscry, tmp_path):
+    if dirscry.is_windows:
+        pytest.skip("Windows names hold no control characters")
+    d = tmp_path / "bin"
+    d.mkdir()
+    name = os.fsencode(d) + b"/x\x1b[2Jy.txt"
+    with open(name, "wb") as f:
+        f.write(b"1")
+    r = dirscry.run(["x*", "-0", "--color=always"], path=[d])
+    assert r.out == name + b"\0"
+    r = dirscry.run(["x*", "--json", "--color=always"], path=[d])
+    record = json.loads(r.out.split(b"\n")[0])
+    assert record["data"]["path"]["text"].encode() == name
+
+
 @pytest.fixture
 def markup_named(dirscry, tmp_path):
     """A file whose size cannot be read, named like colour markup: on Linux a
@@ -165,8 +210,8 @@ def test_a_program_file_name_that_looks_like_markup_shows_literally(dirscry, tmp
     exe = d / name
     shutil.copy(dirscry.exe, exe)
     r = subprocess.run([exe, "-lm"], capture_output=True, cwd=tmp_path, timeout=60)
-    assert r.returncode == 2
-    lines = r.stdout.decode().splitlines()
+    assert (r.returncode, r.stdout) == (2, b"")
+    lines = r.stderr.decode().splitlines()
     assert any(l.startswith(f"Usage: {name} FILES [-c]") for l in lines), lines
     assert lines[-1] == f"Try {name} --help for more info."
     for args in (["-h"], ["-h", "--color=always"]):

@@ -67,7 +67,8 @@ def test_a_page_that_cannot_be_opened_is_reported(dirscry, tmp_path):
         r = dirscry.run(args, path=path, cwd=tmp_path)
         assert r.code == 1
         page = HOME + ("help.html" if args == ["-hh"] else "")
-        assert r.out == b"Cannot open " + page.encode() + b" in a browser: " + reason + b"\n"
+        assert r.out == b""
+        assert r.err == b"Cannot open " + page.encode() + b" in a browser: " + reason + b"\n"
 
 
 def test_a_browser_left_running_does_not_hold_our_output(dirscry, tmp_path):

@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <sys/stat.h>
 #include <unicode/ucnv.h>
 #include <unistd.h>
 
@@ -37,6 +38,19 @@ bool WriteStdErr(std::string_view bytes) { return WriteAll(STDERR_FILENO, bytes,
 
 bool StdErrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
+TStdOutConsoleInfo QueryStdErrConsole() {
+  TStdOutConsoleInfo info;
+  info.IsConsole = StdErrIsTerminal();
+  return info;
+}
+
+bool StdOutSharesStdErr() {
+  struct stat out {};
+  struct stat err {};
+  if (::fstat(STDOUT_FILENO, &out) != 0 || ::fstat(STDERR_FILENO, &err) != 0) return false;
+  return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
+
 std::string_view StdOutLineBreak() { return "\n"; }
 
 TStdOutConsoleInfo QueryStdOutConsole() {
@@ -48,6 +62,8 @@ TStdOutConsoleInfo QueryStdOutConsole() {
 bool TextAttributeIsOutOfBand() { return false; }
 
 bool SetStdOutTextAttribute(std::uint16_t) { return false; }
+
+bool SetStdErrTextAttribute(std::uint16_t) { return false; }
 
 std::uint32_t QueryConsoleOutputCodePage() { return 65001; }
 

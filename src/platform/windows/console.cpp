@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 
 HANDLE StdOut() { return ::GetStdHandle(STD_OUTPUT_HANDLE); }
+HANDLE StdErr() { return ::GetStdHandle(STD_ERROR_HANDLE); }
 
 bool Valid(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
 
@@ -36,42 +37,67 @@ bool WriteAll(HANDLE out, std::string_view bytes, std::string* reason) {
   return true;
 }
 
-}  // namespace
-
-bool WriteStdOut(std::string_view bytes, std::string* reason) {
-  return WriteAll(StdOut(), bytes, reason);
-}
-
-bool WriteStdErr(std::string_view bytes) {
-  return WriteAll(::GetStdHandle(STD_ERROR_HANDLE), bytes, nullptr);
-}
-
-bool StdErrIsTerminal() {
-  const HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
+bool IsConsole(HANDLE h) {
   DWORD mode = 0;
-  return Valid(err) && ::GetConsoleMode(err, &mode) != 0;
+  return Valid(h) && ::GetConsoleMode(h, &mode) != 0;
 }
 
-std::string_view StdOutLineBreak() { return "\r\n"; }
-
-TStdOutConsoleInfo QueryStdOutConsole() {
+TStdOutConsoleInfo QueryConsole(HANDLE h) {
   TStdOutConsoleInfo info;
-  const HANDLE out = StdOut();
-  if (!Valid(out)) return info;
+  if (!Valid(h)) return info;
   CONSOLE_SCREEN_BUFFER_INFO csbi;
   ZeroMemory(&csbi, sizeof(csbi));
-  if (::GetConsoleScreenBufferInfo(out, &csbi)) {
+  if (::GetConsoleScreenBufferInfo(h, &csbi)) {
     info.IsConsole = true;
     info.Attributes = csbi.wAttributes;
   }
   return info;
 }
 
+// A disk file's identity; pipes and devices have none worth comparing.
+bool DiskFileInfo(HANDLE h, BY_HANDLE_FILE_INFORMATION& info) {
+  return Valid(h) && ::GetFileType(h) == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &info);
+}
+
+}  // namespace
+
+bool WriteStdOut(std::string_view bytes, std::string* reason) {
+  return WriteAll(StdOut(), bytes, reason);
+}
+
+bool WriteStdErr(std::string_view bytes) { return WriteAll(StdErr(), bytes, nullptr); }
+
+bool StdErrIsTerminal() { return IsConsole(StdErr()); }
+
+TStdOutConsoleInfo QueryStdErrConsole() { return QueryConsole(StdErr()); }
+
+bool StdOutSharesStdErr() {
+  const HANDLE out = StdOut();
+  const HANDLE err = StdErr();
+  if (!Valid(out) || !Valid(err)) return false;
+  // A process has one console, whichever handles lead to it.
+  if (out == err || (IsConsole(out) && IsConsole(err))) return true;
+  BY_HANDLE_FILE_INFORMATION a;
+  BY_HANDLE_FILE_INFORMATION b;
+  return DiskFileInfo(out, a) && DiskFileInfo(err, b) &&
+         a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+         a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+std::string_view StdOutLineBreak() { return "\r\n"; }
+
+TStdOutConsoleInfo QueryStdOutConsole() { return QueryConsole(StdOut()); }
+
 bool TextAttributeIsOutOfBand() { return true; }
 
 bool SetStdOutTextAttribute(std::uint16_t attribute) {
   const HANDLE out = StdOut();
   return Valid(out) && ::SetConsoleTextAttribute(out, attribute) != 0;
+}
+
+bool SetStdErrTextAttribute(std::uint16_t attribute) {
+  const HANDLE err = StdErr();
+  return Valid(err) && ::SetConsoleTextAttribute(err, attribute) != 0;
 }
 
 std::uint32_t QueryConsoleOutputCodePage() { return ::GetConsoleOutputCP(); }
