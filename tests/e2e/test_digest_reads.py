@@ -75,6 +75,23 @@ def test_proc_cpuinfo_matches_hashlib(dirscry):
     pytest.skip("/proc/cpuinfo changed during every listing")
 
 
+def test_a_kernel_file_that_would_wait_for_data_fails_at_once(dirscry):
+    # The trace pipe reports 0 bytes and, with nothing traced, a read of it
+    # waits for trace data (sha256sum waits forever). Under Wine the read is
+    # Wine's own and waits too.
+    if dirscry.is_windows:
+        pytest.skip("Linux only: under Wine the read of a Linux kernel file is Wine's")
+    tracing = pathlib.Path("/sys/kernel/tracing")
+    pipe = tracing / "trace_pipe"
+    if not os.access(pipe, os.R_OK):
+        pytest.skip("no readable trace pipe here")
+    if (tracing / "current_tracer").read_text().strip() != "nop" or (tracing / "set_event").read_text().strip():
+        pytest.skip("something is being traced: the pipe has data")
+    r = dirscry.run([pipe.name, f"--dir={tracing}", "--crc", "--sha2"], timeout=30)
+    assert r.code == 0
+    assert error_list(r) == expected_errors(str(pipe), "Resource temporarily unavailable", ("--crc", "--sha2"))
+
+
 def expected_errors(bad: str, reason: str, options=OPTIONS) -> list[str]:
     return [f"Errors: {len(options)}"] + [
         f'   {n}. [{CONTEXT[o]}] Cannot calculate the {CONTEXT[o]} {WHAT[o]} of the file: "{bad}" ({reason})'
