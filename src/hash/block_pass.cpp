@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "hash/stream_errors.h"
+#include "hash/block_reader.h"
 
 namespace {
 
@@ -14,36 +14,17 @@ bool Stopped(const TBlockPassControl& control) {
   return control.Stop != nullptr && control.Stop->load(std::memory_order_relaxed);
 }
 
-// Reads the next block of at most `wanted` bytes; raises EStreamError when
-// the data ends before the size measured at the start.
-std::size_t ReadBlock(TM_Stream& stream, std::uint8_t* buffer, std::int64_t left,
-                      std::size_t blockSize) {
-  const auto wanted = static_cast<std::int32_t>(
-      left < static_cast<std::int64_t>(blockSize) ? left : static_cast<std::int64_t>(blockSize));
-  const std::int32_t got = stream.Read(buffer, wanted);
-  if (got <= 0) throw EStreamError("Stream read error");
-  return static_cast<std::size_t>(got);
-}
-
-std::int64_t MeasuredSize(TM_Stream& stream) {
-  const std::int64_t size = stream.GetSize();
-  if (size < 0) throw EStreamError("Stream read error");
-  stream.SetPosition(0);
-  return size;
-}
-
 bool ReadOnOneThread(TM_Stream& stream, std::size_t blockSize, const TBlockConsumer& onReader,
                      const TBlockPassControl& control) {
-  const std::int64_t total = MeasuredSize(stream);
+  stream.SetPosition(0);
   std::vector<std::uint8_t> buffer(blockSize);
-  for (std::int64_t done = 0; done < total;) {
-    if (Stopped(control)) return false;
-    const std::size_t got = ReadBlock(stream, buffer.data(), total - done, blockSize);
-    done += static_cast<std::int64_t>(got);
+  while (!Stopped(control)) {
+    const std::size_t got = ReadNextBlock(stream, buffer.data(), blockSize);
+    if (got == 0) return true;
     if (onReader) onReader(buffer.data(), got);
     if (control.OnBlock) control.OnBlock(got);
   }
-  return !Stopped(control);
+  return false;
 }
 
 // The ring the reader fills and every helper drains: a buffer is refilled
@@ -128,7 +109,7 @@ class TBlockRing {
 
 bool ReadSideBySide(TM_Stream& stream, const TBlockConsumer& onReader,
                     std::span<const TBlockConsumer> sideBySide, const TBlockPassControl& control) {
-  const std::int64_t total = MeasuredSize(stream);
+  stream.SetPosition(0);
   TBlockRing ring(sideBySide.size());
   std::vector<std::exception_ptr> errors(sideBySide.size());
   // However the reading ends, the helpers are released and joined before
@@ -159,16 +140,15 @@ bool ReadSideBySide(TM_Stream& stream, const TBlockConsumer& onReader,
   }
 
   bool stopped = false;
-  std::size_t block = 0;
-  for (std::int64_t done = 0; done < total; ++block) {
+  for (std::size_t block = 0;; ++block) {
     if (Stopped(control)) {
       stopped = true;
       break;
     }
     std::uint8_t* buffer = ring.BufferFor(block);
     if (buffer == nullptr) break;  // a helper failed; its error is raised below
-    const std::size_t got = ReadBlock(stream, buffer, total - done, kSideBySideBlockSize);
-    done += static_cast<std::int64_t>(got);
+    const std::size_t got = ReadNextBlock(stream, buffer, kSideBySideBlockSize);
+    if (got == 0) break;
     ring.Publish(block, got);
     if (onReader) onReader(buffer, got);
     if (control.OnBlock) control.OnBlock(got);

@@ -24,13 +24,13 @@ struct TBlockPassControl {
 inline constexpr std::size_t kSideBySideBlockSize = 256 * 1024;
 inline constexpr std::size_t kSideBySideBlocks = 4;
 
-// Reads the stream from its start to the size it had when the pass began,
-// in blocks of blockSize, and hands every block, in order, to onReader (on
-// the calling thread; may be empty) and to each of sideBySide (each on a
-// thread of its own, fed from a ring of kSideBySideBlocks buffers; blockSize
-// is then kSideBySideBlockSize). Nothing is allocated per block. Returns
-// false when stopped. A read that ends before the size is reached raises
-// EStreamError, after every helper thread has stopped; so does an exception
-// of a consumer.
+// Reads the stream from its start to the end of its data, whatever size it
+// reports (a kernel file reports 0, a file may grow or shrink meanwhile), in
+// blocks of blockSize, and hands every block, in order, to onReader (on the
+// calling thread; may be empty) and to each of sideBySide (each on a thread
+// of its own, fed from a ring of kSideBySideBlocks buffers; blockSize is then
+// kSideBySideBlockSize). Nothing is allocated per block. Returns false when
+// stopped. A failed read raises EStreamError with the system's reason, after
+// every helper thread has stopped; so does an exception of a consumer.
 bool ReadBlocksOnce(TM_Stream& stream, std::size_t blockSize, const TBlockConsumer& onReader,
                     std::span<const TBlockConsumer> sideBySide, const TBlockPassControl& control);

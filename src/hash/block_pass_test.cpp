@@ -57,14 +57,40 @@ TEST(ReadBlocksOnce, EveryConsumerGetsTheWholeStreamInOrder) {
   }
 }
 
-TEST(ReadBlocksOnce, DataEndingBeforeItsSizeIsAnErrorOnEveryPath) {
+TEST(ReadBlocksOnce, EveryPathReadsToTheEndOfTheDataWhateverSizeIsReported) {
+  for (const hash_test::TSizeReport& report : hash_test::kWrongSizes) {
+    for (const std::size_t helpers : {0u, 2u}) {
+      SCOPED_TRACE(std::string(report.name) + ", " + std::to_string(helpers) + " helpers");
+      TMemoryStream stream(PatternBytes(3 * kSideBySideBlockSize + 5));
+      report.apply(stream);
+      TFed reader, a, b;
+      std::vector<TBlockConsumer> consumers{a.Consumer(), b.Consumer()};
+      consumers.resize(helpers);
+      ASSERT_TRUE(ReadBlocksOnce(stream, 64512, reader.Consumer(), consumers, {}));
+      EXPECT_TRUE(reader.bytes == stream.Data);
+      if (helpers > 0) {
+        EXPECT_TRUE(a.bytes == stream.Data);
+        EXPECT_TRUE(b.bytes == stream.Data);
+      }
+      EXPECT_EQ(stream.Reads.back(), 0) << "ended by a read that found no more data";
+    }
+  }
+}
+
+TEST(ReadBlocksOnce, AFailedReadRaisesTheSystemsReasonOnEveryPath) {
   for (const std::size_t helpers : {0u, 2u}) {
     TMemoryStream stream(PatternBytes(3 * kSideBySideBlockSize));
-    stream.ClaimedSize = stream.Data.size() + 10;
+    stream.FailAt = 2 * kSideBySideBlockSize;
     TFed a, b;
     std::vector<TBlockConsumer> consumers{a.Consumer(), b.Consumer()};
     consumers.resize(helpers);
-    EXPECT_THROW(ReadBlocksOnce(stream, 64512, nullptr, consumers, {}), EStreamError) << helpers;
+    try {
+      ReadBlocksOnce(stream, 64512, nullptr, consumers, {});
+      ADD_FAILURE() << helpers << " helpers: no error";
+    } catch (const EStreamError& e) {
+      EXPECT_EQ(e.Reason(), "Input/output error") << helpers;
+    }
+    EXPECT_LT(a.bytes.size(), stream.Data.size());
   }
 }
 

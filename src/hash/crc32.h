@@ -6,9 +6,9 @@
 #include "hash/hash_types.h"
 #include "hash/stream.h"
 
-// The CRC-32 of the stream from StartPos to its end, read in blocks of
-// CRC32_BUFFER_SIZE. When OnProgress asks to stop, the checksum of the data
-// read so far. Raises EStreamError when the data cannot be read to the end.
+// The CRC-32 of the stream from StartPos to the end of its data, read in
+// blocks of CRC32_BUFFER_SIZE. When OnProgress asks to stop, the checksum of
+// the data read so far. Raises EStreamError when a read fails.
 std::uint32_t GetStreamCrc32(TM_Stream& stream, std::int64_t startPos,
                              THashProgressFunc onProgress = nullptr);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "hash/file_stream.h"
 #include "hash/hash_test_support.h"
 #include "hash/stream_errors.h"
@@ -42,10 +44,11 @@ TEST(GetStreamCrc32, ReadsInBlocksOf100KiBAndReportsEachBlock) {
     std::vector<std::int32_t> reads;
     std::vector<std::pair<std::int32_t, std::int32_t>> progress;
   } cases[] = {
-      {0, {}, {}},
-      {102400, {102400}, {{100, 1}}},
-      {102401, {102400, 1}, {{100, 1}, {100, 2}}},
-      {250000, {102400, 102400, 45200}, {{41, 1}, {82, 2}, {100, 3}}},
+      // Each ends with the read that finds no more data.
+      {0, {0}, {}},
+      {102400, {102400, 0}, {{100, 1}}},
+      {102401, {102400, 1, 0}, {{100, 1}, {100, 2}}},
+      {250000, {102400, 102400, 45200, 0}, {{41, 1}, {82, 2}, {100, 3}}},
   };
   for (const auto& c : cases) {
     TMemoryStream whole(PatternBytes(c.size));
@@ -67,10 +70,30 @@ TEST(GetStreamCrc32, AStopAtOnceGivesTheChecksumOfTheFirstBlock) {
   EXPECT_EQ(TProgressLog::Calls.size(), 1u);
 }
 
-TEST(GetStreamCrc32, DataEndingBeforeTheSizeIsAnErrorNotAChecksum) {
-  TMemoryStream stream(PatternBytes(150000));
-  stream.ClaimedSize = 300000;  // shrank after its size was taken
-  EXPECT_THROW(GetStreamCrc32(stream, 0), EStreamError);
+TEST(GetStreamCrc32, TheChecksumIsOfTheDataWhateverSizeIsReported) {
+  const std::string data = PatternBytes(250000);
+  TMemoryStream whole(data);
+  const std::uint32_t expected = GetStreamCrc32(whole, 0);
+  for (const hash_test::TSizeReport& report : hash_test::kWrongSizes) {
+    TMemoryStream stream(data);
+    report.apply(stream);
+    EXPECT_EQ(GetStreamCrc32(stream, 0, TProgressLog::Start(false)), expected) << report.name;
+    // Percentages of the size reported, never beyond 100.
+    EXPECT_EQ(TProgressLog::Calls.size(), 3u) << report.name;
+    for (const auto& [percent, block] : TProgressLog::Calls) EXPECT_LE(percent, 100) << report.name;
+  }
+}
+
+TEST(GetStreamCrc32, AFailedReadIsAnErrorWithTheSystemsReason) {
+  TMemoryStream stream(PatternBytes(300000));
+  stream.FailAt = 150000;
+  try {
+    GetStreamCrc32(stream, 0);
+    FAIL() << "no error";
+  } catch (const EStreamError& e) {
+    EXPECT_EQ(e.Message(), "Stream read error");
+    EXPECT_EQ(e.Reason(), "Input/output error");
+  }
 }
 
 TEST(GetFileCrc32, ChecksumOfAFile) {
@@ -94,20 +117,30 @@ TEST(GetFileCrc32, ErrorsAreZeroWhenIgnoredAndAPlainExceptionOtherwise) {
   }
 }
 
-TEST(GetFileCrc32, AFileThatShrinksWhileReadIsAnError) {
+// A second handle changes the file after the first block was read: the
+// checksum is that of the bytes read, as other checksum tools give it.
+TEST(GetFileCrc32, AFileThatChangesWhileReadHasTheChecksumOfWhatWasRead) {
   TempTree dir;
-  const std::string name = dir.File("shrinking.bin", PatternBytes(500000));
-  // A second handle cuts the file down after the first block was read.
-  static TM_FileStream* cutter = nullptr;
+  const std::string data = PatternBytes(500000);
+  const std::string name = dir.File("changing.bin", data);
+  static TM_FileStream* changer = nullptr;
+  static std::int64_t newSize = 0;
   TM_FileStream writer(name, fmOpenReadWrite | fmShareDenyNone);
-  cutter = &writer;
-  const THashProgressFunc cut = [](std::int32_t, std::int32_t block) {
-    if (block == 1) cutter->SetSize(std::int64_t{150000});
+  changer = &writer;
+  const THashProgressFunc change = [](std::int32_t, std::int32_t block) {
+    if (block == 1) changer->SetSize(newSize);
     return true;
   };
-  EXPECT_EQ(GetFileCrc32(name, cut, true), 0u);
-  writer.SetSize(std::int64_t{500000});
-  EXPECT_THROW(GetFileCrc32(name, cut, false), Exception);
+  // Grown first: cutting the zeros off again gives back the data.
+  for (const std::int64_t size : {std::int64_t{700000}, std::int64_t{150000}}) {
+    writer.SetSize(std::int64_t{500000});
+    newSize = size;
+    // Growing by SetSize adds zeros after the data.
+    std::string now = data.substr(0, static_cast<std::size_t>(std::min<std::int64_t>(size, 500000)));
+    now.resize(static_cast<std::size_t>(size), '\0');
+    TMemoryStream expected(now);
+    EXPECT_EQ(GetFileCrc32(name, change, false), GetStreamCrc32(expected, 0)) << size;
+  }
 }
 
 }  // namespace

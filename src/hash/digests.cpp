@@ -22,6 +22,7 @@ bool GetStreamDigest(DigestAlgorithm algorithm, TM_Stream& stream, THashResultRe
       [&context](const std::uint8_t* data, std::size_t size) { context.Update(data, size); });
   result.StreamSize = read.Total;
   if (!read.Completed) return false;
+  result.StreamSize = read.Done;  // what was covered, whatever size was reported
   std::uint8_t digest[platform::kMaxDigestLength];
   if (!context.Finish(digest)) return false;
   result.HashLower = DigestToHex(digest, platform::DigestLength(algorithm));

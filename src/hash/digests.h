@@ -6,10 +6,11 @@
 #include "hash/hash_types.h"
 #include "hash/stream.h"
 
-// The digest of the stream from StartPos to its end, read in blocks of
-// DIGEST_BUFFER_SIZE, into Result. False when OnProgress asked to stop or the
-// cryptographic library failed (the texts then stay empty). Raises
-// EStreamError when the data cannot be read to the end.
+// The digest of the stream from StartPos to the end of its data, read in
+// blocks of DIGEST_BUFFER_SIZE, into Result (StreamSize: the bytes read; the
+// size reported, minus StartPos, when stopped). False when OnProgress asked
+// to stop or the cryptographic library failed (the texts then stay empty).
+// Raises EStreamError when a read fails.
 bool GetStreamMd5(TM_Stream& stream, THashResultRec& result, std::int64_t startPos,
                   THashProgressFunc onProgress = nullptr);
 bool GetStreamSha1(TM_Stream& stream, THashResultRec& result, std::int64_t startPos,

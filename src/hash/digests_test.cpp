@@ -87,10 +87,11 @@ TEST(GetStreamDigest, ReadsInBlocksOf63KiBAndReportsEachBlock) {
     std::vector<std::int32_t> reads;
     std::vector<std::pair<std::int32_t, std::int32_t>> progress;
   } cases[] = {
-      {0, {}, {}},
-      {64512, {64512}, {{100, 1}}},
-      {64513, {64512, 1}, {{100, 1}, {100, 2}}},
-      {129024 * 2, {64512, 64512, 64512, 64512}, {{25, 1}, {50, 2}, {75, 3}, {100, 4}}},
+      // Each ends with the read that finds no more data.
+      {0, {0}, {}},
+      {64512, {64512, 0}, {{100, 1}}},
+      {64513, {64512, 1, 0}, {{100, 1}, {100, 2}}},
+      {129024 * 2, {64512, 64512, 64512, 64512, 0}, {{25, 1}, {50, 2}, {75, 3}, {100, 4}}},
   };
   for (const auto& algorithm : kAlgorithms) {
     for (const auto& c : cases) {
@@ -121,12 +122,35 @@ TEST(GetStreamDigest, AStopAtOnceEndsAfterOneBlockWithoutADigest) {
   }
 }
 
-TEST(GetStreamDigest, DataEndingBeforeTheSizeIsAnErrorNotADigest) {
+TEST(GetStreamDigest, TheDigestIsOfTheDataWhateverSizeIsReported) {
+  const std::string data = PatternBytes(140000);
   for (const auto& algorithm : kAlgorithms) {
-    TMemoryStream stream(PatternBytes(70000));
-    stream.ClaimedSize = 140000;
+    TMemoryStream whole(data);
+    THashResultRec expected;
+    ASSERT_TRUE(algorithm.stream(whole, expected, 0, nullptr));
+    for (const hash_test::TSizeReport& report : hash_test::kWrongSizes) {
+      TMemoryStream stream(data);
+      report.apply(stream);
+      THashResultRec result;
+      ASSERT_TRUE(algorithm.stream(stream, result, 0, nullptr)) << report.name;
+      EXPECT_EQ(result.HashUpper, expected.HashUpper) << algorithm.name << ", " << report.name;
+      EXPECT_EQ(result.StreamSize, 140000) << algorithm.name << ", " << report.name;
+    }
+  }
+}
+
+TEST(GetStreamDigest, AFailedReadIsAnErrorWithTheSystemsReason) {
+  for (const auto& algorithm : kAlgorithms) {
+    TMemoryStream stream(PatternBytes(140000));
+    stream.FailAt = 70000;
+    stream.FailReason = "Stale file handle";
     THashResultRec result;
-    EXPECT_THROW(algorithm.stream(stream, result, 0, nullptr), EStreamError) << algorithm.name;
+    try {
+      algorithm.stream(stream, result, 0, nullptr);
+      ADD_FAILURE() << algorithm.name << ": no error";
+    } catch (const EStreamError& e) {
+      EXPECT_EQ(e.Reason(), "Stale file handle") << algorithm.name;
+    }
   }
 }
 

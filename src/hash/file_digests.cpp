@@ -1,12 +1,15 @@
 #include "hash/file_digests.h"
 
+#include <exception>
 #include <optional>
+#include <utility>
 #include <tuple>
 #include <vector>
 
 #include "hash/hash_file_stream.h"
 #include "hash/hash_types.h"
 #include "hash/hex_text.h"
+#include "hash/stream_errors.h"
 #include "platform/crc32.h"
 #include "platform/digest.h"
 
@@ -15,12 +18,25 @@ namespace {
 using platform::DigestAlgorithm;
 using platform::DigestContext;
 
-bool FinishToHex(std::optional<DigestContext>& context, std::string& hex) {
+bool FinishToHex(std::optional<DigestContext>& context, std::string& hex, std::string& reason) {
   if (!context) return false;
   std::uint8_t digest[platform::kMaxDigestLength];
-  if (!context->Finish(digest)) return false;
+  if (!context->Finish(digest)) {
+    reason = context->Reason();
+    return false;
+  }
   hex = HexToUpper(DigestToHex(digest, platform::DigestLength(context->Algorithm())));
   return true;
+}
+
+// Every requested value failed, for the one reason the file gave.
+TFileDigests AllFailed(bool crc32, bool md5, bool sha1, bool sha256, const std::string& reason) {
+  TFileDigests out;
+  for (auto [wanted, text] : {std::pair{crc32, &out.Crc32Reason}, std::pair{md5, &out.Md5Reason},
+                              std::pair{sha1, &out.Sha1Reason},
+                              std::pair{sha256, &out.Sha256Reason}})
+    if (wanted) *text = reason;
+  return out;
 }
 
 TBlockConsumer Feeding(DigestContext& context) {
@@ -69,12 +85,17 @@ TFileDigests GetFileDigests(const std::string& fileName, bool crc32, bool md5, b
       return TFileDigests{};
     out.Crc32Ok = crc32;
     out.Crc32 = crc;
-    out.Md5Ok = FinishToHex(md5Context, out.Md5);
-    out.Sha1Ok = FinishToHex(sha1Context, out.Sha1);
-    out.Sha256Ok = FinishToHex(sha256Context, out.Sha256);
+    out.Md5Ok = FinishToHex(md5Context, out.Md5, out.Md5Reason);
+    out.Sha1Ok = FinishToHex(sha1Context, out.Sha1, out.Sha1Reason);
+    out.Sha256Ok = FinishToHex(sha256Context, out.Sha256, out.Sha256Reason);
+  } catch (const EStreamError& e) {
+    // Unreadable, or not an ordinary file: nothing is valid.
+    return AllFailed(crc32, md5, sha1, sha256, e.Reason().empty() ? e.Message() : e.Reason());
+  } catch (const std::exception& e) {
+    // A helper thread that could not start, memory: nothing is valid either.
+    return AllFailed(crc32, md5, sha1, sha256, e.what());
   } catch (...) {
-    // Unreadable, not an ordinary file, or changed while read: nothing is valid.
-    return TFileDigests{};
+    return AllFailed(crc32, md5, sha1, sha256, "unknown error");
   }
   return out;
 }

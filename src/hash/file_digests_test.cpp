@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "hash/crc32.h"
 #include "hash/digests.h"
 #include "hash/file_stream.h"
 #include "hash/hash_test_support.h"
 #include "hash/stream_errors.h"
+#include "platform/file_io.h"
 #include "platform/temp_tree_for_tests.h"
 
 namespace {
@@ -65,6 +68,77 @@ TEST(GetFileDigests, WhatCannotBeReadAsAnOrdinaryFileFailsEveryValue) {
     EXPECT_EQ(GetFileCrc32(name, nullptr, true), 0u) << name;
   }
 }
+
+// The reason each failed value gives: the system's words, or, for what is no
+// ordinary file, the platform's.
+TEST(GetFileDigests, EveryFailedValueSaysWhy) {
+  TempTree dir;
+  std::filesystem::create_directory(dir.Path("subdir"));
+  const struct {
+    std::string name;
+    std::string reason;  // empty: whatever the system says, but something
+  } cases[] = {
+      {dir.Path("subdir"), platform::kNotRegularFileReason},
+      {dir.Path("missing"), ""},
+#ifdef __linux__
+      {dir.Path("missing-too"), "No such file or directory"},
+      {"/dev/null", platform::kNotRegularFileReason},
+      {dir.File("file") + "/below", "Not a directory"},
+#endif
+  };
+  for (const auto& c : cases) {
+    const TFileDigests d = GetFileDigests(c.name, true, true, true, true);
+    EXPECT_FALSE(d.Crc32Reason.empty()) << c.name;
+    if (!c.reason.empty()) {
+      EXPECT_EQ(d.Crc32Reason, c.reason) << c.name;
+    }
+    EXPECT_EQ(d.Md5Reason, d.Crc32Reason) << c.name;
+    EXPECT_EQ(d.Sha1Reason, d.Crc32Reason) << c.name;
+    EXPECT_EQ(d.Sha256Reason, d.Crc32Reason) << c.name;
+    // Values not asked for have no reason.
+    const TFileDigests one = GetFileDigests(c.name, false, false, true, false);
+    EXPECT_EQ(one.Crc32Reason + one.Md5Reason + one.Sha256Reason, "") << c.name;
+    EXPECT_EQ(one.Sha1Reason, d.Crc32Reason) << c.name;
+  }
+  const TFileDigests fine = GetFileDigests(dir.File("fine", "abc"), true, true, true, true);
+  EXPECT_EQ(fine.Crc32Reason + fine.Md5Reason + fine.Sha1Reason + fine.Sha256Reason, "");
+}
+
+TEST(GetFileDigests, AFileWithoutReadPermissionSaysSo) {
+  TempTree dir;
+  const std::string name = dir.File("secret", "abc");
+  std::filesystem::permissions(name, std::filesystem::perms::none);
+  if (std::ifstream(std::filesystem::u8path(name)).is_open())
+    GTEST_SKIP() << "this user reads every file (root, or a system without such permissions)";
+  const TFileDigests d = GetFileDigests(name, true, false, false, true);
+  EXPECT_FALSE(d.Crc32Ok || d.Sha256Ok);
+  EXPECT_EQ(d.Crc32Reason, "Permission denied");
+  EXPECT_EQ(d.Sha256Reason, "Permission denied");
+}
+
+#ifdef __linux__
+// Kernel files report a size of 0 (/proc) or 4096 (/sys) whatever they hold,
+// and /proc ones cannot seek to their end: each is read to its end, on both
+// passes. Files whose content does not change between two reads.
+TEST(GetFileDigests, KernelFilesAreReadToTheEndOfTheirData) {
+  for (const char* name : {"/proc/version", "/proc/self/cmdline", "/sys/devices/system/cpu/online"}) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) continue;
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(data.empty()) << name;
+    hash_test::TMemoryStream stream(data);
+    THashResultRec expected;
+    ASSERT_TRUE(GetStreamSha256(stream, expected, 0));
+    TDigestPassOptions sideBySide;
+    sideBySide.SideBySide = true;
+    for (const TDigestPassOptions& pass : {TDigestPassOptions{}, sideBySide}) {
+      const TFileDigests d = GetFileDigests(name, true, true, false, true, pass);
+      EXPECT_TRUE(d.Crc32Ok && d.Md5Ok && d.Sha256Ok) << name << ": " << d.Crc32Reason;
+      EXPECT_EQ(d.Sha256, expected.HashUpper) << name;
+    }
+  }
+}
+#endif
 
 TEST(GetFileDigests, AFileOpenedForReadingByOthersIsStillRead) {
   TempTree dir;

@@ -1,6 +1,7 @@
 #include "hash/file_stream.h"
 
 #include <iterator>
+#include <utility>
 
 #include "hash/stream_errors.h"
 
@@ -21,14 +22,18 @@ constexpr unsigned kAccessByField[] = {
     platform::kAccessRead | platform::kAccessWrite,
 };
 
-platform::FileHandle OpenByMode(const std::string& fileName, std::uint16_t mode) {
+// The handle, or kInvalidFileHandle with the reason (the system's, or that
+// the mode asks for what does not exist).
+platform::FileHandle OpenByMode(const std::string& fileName, std::uint16_t mode,
+                                std::string& reason) {
   const unsigned shareField = (mode >> 4) & 0xF;
   const unsigned accessField = mode & 3;
+  reason = "No such open mode";
   if (shareField >= std::size(kShareByField)) return platform::kInvalidFileHandle;
   const unsigned share = kShareByField[shareField];
-  if (mode & 0xFF00) return platform::FileCreate(fileName, share);
+  if (mode & 0xFF00) return platform::FileCreate(fileName, share, &reason);
   if (accessField >= std::size(kAccessByField)) return platform::kInvalidFileHandle;
-  return platform::FileOpen(fileName, kAccessByField[accessField], share);
+  return platform::FileOpen(fileName, kAccessByField[accessField], share, &reason);
 }
 
 }  // namespace
@@ -42,10 +47,13 @@ std::string CreateErrorText(const std::string& fileName) {
 }
 
 TM_FileStream::TM_FileStream(const std::string& fileName, std::uint16_t mode)
-    : TM_HandleStream(OpenByMode(fileName, mode)), FileName_(fileName) {
+    : TM_FileStream(fileName, mode, std::string()) {}
+
+TM_FileStream::TM_FileStream(const std::string& fileName, std::uint16_t mode, std::string reason)
+    : TM_HandleStream(OpenByMode(fileName, mode, reason)), FileName_(fileName) {
   if (Handle_ != platform::kInvalidFileHandle) return;
-  if (mode == fmCreate) throw EFCreateError(CreateErrorText(fileName));
-  throw EFOpenError(OpenErrorText(fileName));
+  if (mode == fmCreate) throw EFCreateError(CreateErrorText(fileName), std::move(reason));
+  throw EFOpenError(OpenErrorText(fileName), std::move(reason));
 }
 
 TM_FileStream::~TM_FileStream() { platform::FileClose(Handle_); }

@@ -22,7 +22,8 @@ enum : std::uint16_t {
 class TM_FileStream : public TM_HandleStream {
  public:
   // Raises EFCreateError (mode fmCreate) or EFOpenError when the file cannot be
-  // opened, or when the mode asks for an access or sharing that does not exist.
+  // opened, or when the mode asks for an access or sharing that does not
+  // exist; the error's Reason says which, in the system's words when it refused.
   TM_FileStream(const std::string& fileName, std::uint16_t mode);
   ~TM_FileStream() override;
 
@@ -30,6 +31,9 @@ class TM_FileStream : public TM_HandleStream {
   const std::string& FileName() const { return FileName_; }
 
  private:
+  // The reason is filled while the handle is opened, before the body runs.
+  TM_FileStream(const std::string& fileName, std::uint16_t mode, std::string reason);
+
   std::string FileName_;
 };
 

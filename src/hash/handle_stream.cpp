@@ -12,8 +12,10 @@ void TM_HandleStream::SetSize(std::int64_t newSize) {
 }
 
 std::int32_t TM_HandleStream::Read(void* buffer, std::int32_t count) {
+  readError_.clear();
   if (count <= 0) return 0;
-  const std::int64_t done = platform::FileRead(Handle_, buffer, static_cast<std::size_t>(count));
+  const std::int64_t done =
+      platform::FileRead(Handle_, buffer, static_cast<std::size_t>(count), &readError_);
   return done < 0 ? 0 : static_cast<std::int32_t>(done);
 }
 

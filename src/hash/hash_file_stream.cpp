@@ -1,12 +1,16 @@
 #include "hash/hash_file_stream.h"
 
+#include <utility>
+
 #include "hash/stream_errors.h"
 #include "platform/file_io.h"
 
 namespace {
 
 const std::string& RegularFileName(const std::string& fileName) {
-  if (!platform::NameIsRegularFile(fileName)) throw EFOpenError(OpenErrorText(fileName));
+  std::string reason;
+  if (!platform::NameIsRegularFile(fileName, &reason))
+    throw EFOpenError(OpenErrorText(fileName), std::move(reason));
   return fileName;
 }
 
@@ -14,5 +18,7 @@ const std::string& RegularFileName(const std::string& fileName) {
 
 THashFileStream::THashFileStream(const std::string& fileName)
     : TM_FileStream(RegularFileName(fileName), fmOpenRead | fmShareDenyNone) {
-  if (!platform::FileIsRegular(Handle())) throw EFOpenError(OpenErrorText(fileName));
+  std::string reason;
+  if (!platform::FileIsRegular(Handle(), &reason))
+    throw EFOpenError(OpenErrorText(fileName), std::move(reason));
 }

@@ -15,7 +15,7 @@ inline constexpr std::size_t DIGEST_BUFFER_SIZE = 64512;
 struct THashResultRec {
   std::string HashUpper;        // hexadecimal digest, upper-case digits
   std::string HashLower;        // the same, lower-case digits
-  std::int64_t StreamSize = 0;  // bytes covered: stream size minus the start position
+  std::int64_t StreamSize = 0;  // bytes covered from the start position
   std::uint32_t ElapsedMs = 0;  // time taken
   float SpeedMBps = 0;          // throughput in MiB per second
 };

@@ -3,6 +3,7 @@
 // virtual, so that a derived stream overrides only what it can do; the base
 // class raises for the rest.
 #include <cstdint>
+#include <string>
 
 // Seek origins.
 enum : std::uint16_t { soBeginning = 0, soCurrent = 1, soEnd = 2 };
@@ -39,6 +40,12 @@ class TM_Stream {
   virtual std::int32_t Seek(std::int32_t offset, std::uint16_t origin);
   // Range-checked (ERangeError) and passed on to the 32-bit form.
   virtual std::int64_t Seek(std::int64_t offset, std::uint16_t origin);
+
+  // Read returns 0 both at the end of the data and when the system refuses:
+  // this tells them apart. After a Read that gave 0 bytes, why it failed in
+  // the system's words; empty at the end of the data. The base class only
+  // ever reaches an end.
+  virtual std::string LastReadError() const { return {}; }
 
  private:
   // Set while the 32-bit Seek tries the 64-bit one: reaching the base 64-bit

@@ -8,6 +8,8 @@
 // thread at a time).
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace platform {
 
@@ -20,7 +22,7 @@ constexpr std::size_t DigestLength(DigestAlgorithm algorithm) {
 
 // One running digest. Fed block by block; Finish writes DigestLength bytes.
 // A context whose set-up or feeding failed reports it through Ok() and
-// Finish(), never by an exception.
+// Finish(), never by an exception, and says why in Reason().
 class DigestContext {
  public:
   explicit DigestContext(DigestAlgorithm algorithm);
@@ -34,11 +36,22 @@ class DigestContext {
   // Writes the digest to out (at least DigestLength bytes); false on failure.
   // The context is spent afterwards.
   bool Finish(std::uint8_t* out);
+  // Why the context failed, in the library's or the system's words (the
+  // loader's message for a libcrypto that cannot be used, the status text of
+  // a failed CNG call); empty while it has not.
+  const std::string& Reason() const { return reason_; }
 
  private:
+  // Ends the context's use with the reason for it.
+  void Fail(std::string reason) {
+    ok_ = false;
+    reason_ = std::move(reason);
+  }
+
   DigestAlgorithm algorithm_;
   bool ok_ = false;
   void* state_ = nullptr;
+  std::string reason_;
 };
 
 }  // namespace platform

@@ -29,6 +29,7 @@ std::string Hex(const std::uint8_t* bytes, std::size_t n) {
 std::string DigestInPieces(DigestAlgorithm algorithm, const std::string& data, std::size_t piece) {
   DigestContext context(algorithm);
   EXPECT_TRUE(context.Ok());
+  EXPECT_EQ(context.Reason(), "");
   for (std::size_t at = 0; at < data.size(); at += piece)
     context.Update(data.data() + at, std::min(piece, data.size() - at));
   std::uint8_t out[platform::kMaxDigestLength];
@@ -102,6 +103,9 @@ TEST(CryptoLibrary, ALibraryThatCannotServeIsNotLoaded) {
   for (const char* fileName : {"libdirscry-absent.so.1", "libm.so.6"}) {
     const CryptoLibrary library(fileName);
     EXPECT_FALSE(library.Loaded()) << fileName;
+    // The loader's message names the library ("...: cannot open shared
+    // object file: ...", "...: undefined symbol: EVP_MD_fetch").
+    EXPECT_NE(library.Error().find(fileName), std::string::npos) << library.Error();
     EXPECT_EQ(library.Functions().MdFetch, nullptr) << fileName;
     EXPECT_EQ(library.Functions().DigestUpdate, nullptr) << fileName;
   }

@@ -1,8 +1,10 @@
 #pragma once
 // File data: open, read, write, seek, truncate and close through an opaque
 // handle. Failures are reported in the return values, never by exceptions;
-// the callers above turn them into the program's own errors. Every function
-// may be called from any thread; a handle is used by one thread at a time.
+// the callers above turn them into the program's own errors. Where a function
+// takes a reason, a failure puts the system's words for it there ("Permission
+// denied"), for the error list. Every function may be called from any thread;
+// a handle is used by one thread at a time.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,15 +27,21 @@ enum FileOrigin : int { kFromBeginning = 0, kFromCurrent = 1, kFromEnd = 2 };
 
 // Opens an existing file; kInvalidFileHandle on failure. Opening never waits
 // for a peer (a FIFO without a writer); code that reads data should accept only
-// handles FileIsRegular approves, since other kinds may never end.
-FileHandle FileOpen(const std::string& name, unsigned access, unsigned share);
+// handles FileIsRegular approves, since other kinds may never end. On Linux an
+// ordinary file opened for reading only whose size is 0 (a kernel file such
+// as /proc/kmsg may be one) keeps non-blocking reads: one that would wait for
+// data fails instead ("Resource temporarily unavailable").
+FileHandle FileOpen(const std::string& name, unsigned access, unsigned share,
+                    std::string* reason = nullptr);
 // Creates the file, or empties an existing one, for reading and writing.
-FileHandle FileCreate(const std::string& name, unsigned share);
+FileHandle FileCreate(const std::string& name, unsigned share, std::string* reason = nullptr);
 void FileClose(FileHandle handle);
 
 // Bytes transferred, or -1 on failure. A read returns 0 only at the end of the
-// data.
-std::int64_t FileRead(FileHandle handle, void* buffer, std::size_t count);
+// data, which may come before or after the size the system reports (kernel
+// files report 0; a file may grow or shrink while it is read).
+std::int64_t FileRead(FileHandle handle, void* buffer, std::size_t count,
+                      std::string* reason = nullptr);
 std::int64_t FileWrite(FileHandle handle, const void* buffer, std::size_t count);
 // Reads at Offset in one call, without a seek first; as FileRead otherwise.
 // Where the file pointer stands afterwards is left open.
@@ -46,12 +54,17 @@ bool FileSetEnd(FileHandle handle);
 std::int64_t FileGetSize(FileHandle handle);
 
 // True when the open handle is an ordinary file on disk (not a directory,
-// FIFO, socket or device).
-bool FileIsRegular(FileHandle handle);
+// FIFO, socket or device). When it is another kind, the reason is
+// kNotRegularFileReason.
+bool FileIsRegular(FileHandle handle, std::string* reason = nullptr);
 // True when the name (following symbolic links) is an ordinary file; asked
 // before opening, so that FIFOs and devices are not opened for their data.
 // Windows' reserved device names (NUL, CON...) pass this test: check the
 // opened handle with FileIsRegular as well.
-bool NameIsRegularFile(const std::string& name);
+bool NameIsRegularFile(const std::string& name, std::string* reason = nullptr);
+
+// The reason given for a directory, FIFO, socket or device where an ordinary
+// file is needed: the system has no error of its own for that.
+inline constexpr const char* kNotRegularFileReason = "Not a regular file";
 
 }  // namespace platform

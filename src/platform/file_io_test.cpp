@@ -86,7 +86,74 @@ TEST_F(FileIo, NamesThatOpenNothing) {
   EXPECT_TRUE(platform::NameIsRegularFile(Path("a")));
 }
 
+// Every failure comes with the system's words for it, for the error list.
+TEST_F(FileIo, FailuresSayWhy) {
+  fs::create_directory(Path("sub"));
+  const std::string file = Write("file", "x");
+  const struct {
+    std::string name;
+    const char* linuxReason;  // on Windows: whatever its system says, but something
+  } cases[] = {
+      {Path("missing"), "No such file or directory"},
+      {Path("missing-dir/file"), "No such file or directory"},
+      {file + "/below", "Not a directory"},
+      {std::string(), "No such file or directory"},
+      {file + std::string(1, '\0') + "b", "Invalid argument"},
+  };
+  for (const auto& c : cases) {
+    std::string opened, kind;
+    EXPECT_EQ(platform::FileOpen(c.name, platform::kAccessRead, platform::kShareRead, &opened),
+              platform::kInvalidFileHandle);
+    EXPECT_FALSE(platform::NameIsRegularFile(c.name, &kind));
+#ifdef _WIN32
+    EXPECT_FALSE(opened.empty()) << c.name;
+    EXPECT_FALSE(kind.empty()) << c.name;
+    EXPECT_EQ(opened.find("error "), std::string::npos) << c.name << ": " << opened;
+#else
+    EXPECT_EQ(opened, c.linuxReason) << c.name;
+    EXPECT_EQ(kind, c.linuxReason) << c.name;
+#endif
+  }
+  std::string reason;
+  EXPECT_FALSE(platform::NameIsRegularFile(Path("sub"), &reason));
+  EXPECT_EQ(reason, platform::kNotRegularFileReason);
+  reason.clear();
+  EXPECT_TRUE(platform::NameIsRegularFile(file, &reason));
+  EXPECT_EQ(reason, "");
+  EXPECT_FALSE(platform::FileIsRegular(platform::kInvalidFileHandle, &reason));
+  EXPECT_FALSE(reason.empty());
+}
+
 #ifndef _WIN32
+TEST_F(FileIo, AReadThatFailsSaysWhy) {
+  // A directory opens for reading on Linux, but has no data to read.
+  const platform::FileHandle dir =
+      platform::FileOpen(dir_.string(), platform::kAccessRead, platform::kShareRead);
+  ASSERT_NE(dir, platform::kInvalidFileHandle);
+  std::string reason, kind;
+  char buffer[8];
+  EXPECT_EQ(platform::FileRead(dir, buffer, sizeof buffer, &reason), -1);
+  EXPECT_EQ(reason, "Is a directory");
+  EXPECT_FALSE(platform::FileIsRegular(dir, &kind));
+  EXPECT_EQ(kind, platform::kNotRegularFileReason);
+  platform::FileClose(dir);
+}
+
+// A kernel file reports size 0 and still has data, read to its end.
+TEST_F(FileIo, AKernelFileReportsNoSizeButHasData) {
+  const platform::FileHandle h =
+      platform::FileOpen("/proc/version", platform::kAccessRead, platform::kShareRead);
+  if (h == platform::kInvalidFileHandle) GTEST_SKIP() << "no /proc here";
+  EXPECT_TRUE(platform::FileIsRegular(h));
+  EXPECT_EQ(platform::FileGetSize(h), 0);
+  std::string data;
+  char buffer[64];
+  for (std::int64_t got; (got = platform::FileRead(h, buffer, sizeof buffer)) > 0;)
+    data.append(buffer, static_cast<std::size_t>(got));
+  platform::FileClose(h);
+  EXPECT_EQ(data.rfind("Linux version ", 0), 0u) << data;
+}
+
 TEST_F(FileIo, FifosAndDevicesAreNotOrdinaryFilesAndNeverBlock) {
   const std::string fifo = Path("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

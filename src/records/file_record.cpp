@@ -9,7 +9,10 @@ namespace {
 class TErrorCollector {
  public:
   TErrorCollector(const std::string& fileName, bool escape, std::vector<TFileError>& errors)
-      : name_(fileName), shown_(escape ? TerminalSafeText(fileName) : fileName), errors_(errors) {}
+      : name_(fileName),
+        shown_(escape ? TerminalSafeText(fileName) : fileName),
+        escape_(escape),
+        errors_(errors) {}
 
   // Cannot read <part> of the file: "<name>"
   void ReadError(const char* part, const char* context) {
@@ -17,22 +20,28 @@ class TErrorCollector {
         std::string("Cannot read ") + part + " of the file: ");
   }
 
-  // Cannot calculate the <digest> <what> of the file: "<name>"
-  void DigestError(const char* digest, const char* what) {
+  // Cannot calculate the <digest> <what> of the file: "<name>" (<reason>)
+  void DigestError(const char* digest, const char* what, const std::string& reason) {
     const std::string tail = std::string(" ") + what + " of the file: ";
     Add(digest, std::string("Cannot calculate the <color=magenta>") + digest + "</color>" + tail,
-        std::string("Cannot calculate the ") + digest + tail);
+        std::string("Cannot calculate the ") + digest + tail, reason);
   }
 
  private:
-  void Add(const char* context, const std::string& tagged, const std::string& plain) {
-    // The name in yellow, as it stands, whatever markup it looks like.
-    errors_.push_back(TFileError{context, tagged + TaggedLiteral("\"" + shown_ + "\"", "yellow"),
-                                 plain + "\"" + name_ + "\""});
+  void Add(const char* context, const std::string& tagged, const std::string& plain,
+           const std::string& reason = {}) {
+    // The name in yellow, as it stands, whatever markup it looks like; the
+    // system's reason after it, as plain text.
+    const std::string why = reason.empty() ? "" : " (" + reason + ")";
+    errors_.push_back(TFileError{context,
+                                 tagged + TaggedLiteral("\"" + shown_ + "\"", "yellow") +
+                                     UntaggedLiteral(escape_ ? TerminalSafeText(why) : why),
+                                 plain + "\"" + name_ + "\"" + why});
   }
 
   const std::string& name_;
   std::string shown_;  // as the error list shows it
+  bool escape_;
   std::vector<TFileError>& errors_;
 };
 
@@ -48,10 +57,10 @@ TFileRecord ComputeFileRecord(const TFileExtInfo& Info, const TFileRecordRequest
     record.Digests = GetFileDigests(Info.FileName, c.CalcCrc32, c.CalcMd5, c.CalcSha1, c.CalcSha2,
                                     Pass);
     const TFileDigests& d = record.Digests;
-    if (c.CalcCrc32 && !d.Crc32Ok) errors.DigestError("CRC32", "cheksum");
-    if (c.CalcMd5 && !d.Md5Ok) errors.DigestError("MD5", "hash");
-    if (c.CalcSha1 && !d.Sha1Ok) errors.DigestError("SHA-1", "hash");
-    if (c.CalcSha2 && !d.Sha256Ok) errors.DigestError("SHA-2", "hash");
+    if (c.CalcCrc32 && !d.Crc32Ok) errors.DigestError("CRC32", "cheksum", d.Crc32Reason);
+    if (c.CalcMd5 && !d.Md5Ok) errors.DigestError("MD5", "hash", d.Md5Reason);
+    if (c.CalcSha1 && !d.Sha1Ok) errors.DigestError("SHA-1", "hash", d.Sha1Reason);
+    if (c.CalcSha2 && !d.Sha256Ok) errors.DigestError("SHA-2", "hash", d.Sha256Reason);
   }
 
   if ((c.ShowFileSizeBytes || c.ShowFileSize) && Info.Size < 0) errors.ReadError("size", "FileSize");

@@ -37,10 +37,17 @@ TEST(ComputeFileRecord, UnreadableFileGivesEveryErrorInListOrder) {
   for (const TFileError& e : record.Errors) contexts.push_back(e.Context);
   EXPECT_EQ(contexts, (std::vector<std::string>{"CRC32", "MD5", "SHA-1", "SHA-2", "FileSize",
                                                 "C-Date", "LW-Date", "LA-Date", "Attrs"}));
+  // Each digest error ends with the system's reason, as plain text.
+  const std::string& reason = record.Digests.Md5Reason;
+  EXPECT_FALSE(reason.empty());
   EXPECT_EQ(record.Errors[1].Message,
             "Cannot calculate the <color=magenta>MD5</color> hash of the file: <color=yellow>\"" +
-                name + "\"</color>");
-  EXPECT_EQ(record.Errors[1].Plain, "Cannot calculate the MD5 hash of the file: \"" + name + "\"");
+                name + "\"</color> (" + reason + ")");
+  EXPECT_EQ(record.Errors[1].Plain,
+            "Cannot calculate the MD5 hash of the file: \"" + name + "\" (" + reason + ")");
+#ifndef _WIN32
+  EXPECT_EQ(reason, "No such file or directory");
+#endif
   EXPECT_EQ(record.Errors[6].Plain, "Cannot read last write date of the file: \"" + name + "\"");
   EXPECT_FALSE(record.Digests.Crc32Ok || record.Digests.Md5Ok || record.Digests.Sha1Ok ||
                record.Digests.Sha256Ok);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "hash/file_digests.h"
+
 namespace {
 
 TDisplayParams Defaults() {
@@ -118,12 +120,18 @@ TEST(GetFileInfoStr, DigestFailuresAreLoggedFirstInColumnOrder) {
   EXPECT_TRUE(error);
   EXPECT_EQ(Contexts(logger),
             (std::vector<std::string>{"CRC32", "MD5", "SHA-1", "SHA-2", "FileSize"}));
+  // Each ends with the system's reason.
+#ifdef _WIN32
+  const std::string why = " (" + GetFileDigests(missing, true, false, false, false).Crc32Reason + ")";
+#else
+  const std::string why = " (No such file or directory)";
+#endif
   EXPECT_EQ(logger.GetItem(0).Text,
             "Cannot calculate the <color=magenta>CRC32</color> cheksum of the file: "
-            "<color=yellow>\"" + missing + "\"</color>");
+            "<color=yellow>\"" + missing + "\"</color>" + why);
   EXPECT_EQ(logger.GetItem(3).Text,
             "Cannot calculate the <color=magenta>SHA-2</color> hash of the file: "
-            "<color=yellow>\"" + missing + "\"</color>");
+            "<color=yellow>\"" + missing + "\"</color>" + why);
 }
 
 TEST(FileTypes, ExtensionsIgnoreLetterCase) {

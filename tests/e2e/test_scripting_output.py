@@ -118,7 +118,8 @@ def test_json_gives_nulls_and_the_files_errors(dirscry, tmp_path):
     path = str(d / "dangling.exe")
     assert (f["size"], f["md5"]) == (None, None)
     assert f["errors"] == [
-        {"context": "MD5", "message": f'Cannot calculate the MD5 hash of the file: "{path}"'},
+        {"context": "MD5",
+         "message": f'Cannot calculate the MD5 hash of the file: "{path}" (No such file or directory)'},
         {"context": "FileSize", "message": f'Cannot read size of the file: "{path}"'},
     ]
     assert by_type(json_lines(r.out), "summary")[0]["errors"] == 2

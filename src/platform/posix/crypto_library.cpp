@@ -5,12 +5,24 @@
 #include <type_traits>
 
 namespace platform::posix {
+namespace {
+
+// The loader's message for the call that just failed (per thread).
+std::string LoaderError() {
+  const char* text = dlerror();
+  return text != nullptr ? text : "unknown loader error";
+}
+
+}  // namespace
 
 CryptoLibrary::CryptoLibrary(const char* fileName) {
   // RTLD_NOW: everything libcrypto needs is bound here, once, rather than on
   // the digest threads' first calls.
   void* handle = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return;
+  if (handle == nullptr) {
+    error_ = LoaderError();
+    return;
+  }
   // None of these functions is ever null in a real libcrypto, so a null
   // answer means the symbol is missing.
   bool complete = true;
@@ -18,6 +30,7 @@ CryptoLibrary::CryptoLibrary(const char* fileName) {
     if (!complete) return;
     function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
     complete = function != nullptr;
+    if (!complete) error_ = LoaderError();
   };
   CryptoFunctions& f = functions_;
   resolve("EVP_MD_fetch", f.MdFetch);

@@ -5,6 +5,8 @@
 // gives the functions' types only; every call goes through CryptoFunctions.
 #include <openssl/evp.h>
 
+#include <string>
+
 namespace platform::posix {
 
 // The EVP functions the digests use, resolved from the opened library.
@@ -20,8 +22,8 @@ struct CryptoFunctions {
 
 // One shared library opened by its file name (dlopen) with every function of
 // CryptoFunctions resolved. A library that cannot be opened or lacks one of
-// them is not an exception: Loaded() is false and no function is set (such a
-// library is closed again). A loaded library stays loaded until the process
+// them is not an exception: Loaded() is false, Error() holds the loader's
+// message, and no function is set (such a library is closed again). A loaded library stays loaded until the process
 // ends (libcrypto keeps per-thread and exit-time state of its own, so it is
 // never closed). Once constructed, every member may be read from any thread.
 class CryptoLibrary {
@@ -33,9 +35,13 @@ class CryptoLibrary {
   bool Loaded() const { return loaded_; }
   // Meaningful only when Loaded().
   const CryptoFunctions& Functions() const { return functions_; }
+  // Meaningful only when not Loaded(): "libcrypto.so.3: cannot open shared
+  // object file: No such file or directory", "...: undefined symbol: ...".
+  const std::string& Error() const { return error_; }
 
  private:
   bool loaded_ = false;
+  std::string error_;
   CryptoFunctions functions_;
 };
 

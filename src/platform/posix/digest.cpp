@@ -31,16 +31,22 @@ class FetchedDigest {
   EVP_MD* md_;
 };
 
+const char* AlgorithmName(DigestAlgorithm algorithm) {
+  return algorithm == DigestAlgorithm::Md5    ? "MD5"
+         : algorithm == DigestAlgorithm::Sha1 ? "SHA1"
+                                              : "SHA256";
+}
+
 const EVP_MD* Implementation(const CryptoFunctions& crypto, DigestAlgorithm algorithm) {
   if (algorithm == DigestAlgorithm::Md5) {
-    static const FetchedDigest md5(crypto, "MD5");
+    static const FetchedDigest md5(crypto, AlgorithmName(algorithm));
     return md5.Get();
   }
   if (algorithm == DigestAlgorithm::Sha1) {
-    static const FetchedDigest sha1(crypto, "SHA1");
+    static const FetchedDigest sha1(crypto, AlgorithmName(algorithm));
     return sha1.Get();
   }
-  static const FetchedDigest sha256(crypto, "SHA256");
+  static const FetchedDigest sha256(crypto, AlgorithmName(algorithm));
   return sha256.Get();
 }
 
@@ -50,13 +56,23 @@ EVP_MD_CTX* Ctx(void* state) { return static_cast<EVP_MD_CTX*>(state); }
 
 DigestContext::DigestContext(DigestAlgorithm algorithm) : algorithm_(algorithm) {
   const CryptoFunctions* crypto = Crypto();
-  if (crypto == nullptr) return;
+  if (crypto == nullptr) {
+    Fail(posix::SystemCryptoLibrary().Error());
+    return;
+  }
   const EVP_MD* md = Implementation(*crypto, algorithm);
-  if (md == nullptr) return;
+  if (md == nullptr) {
+    Fail(std::string("libcrypto has no ") + AlgorithmName(algorithm) + " implementation");
+    return;
+  }
   EVP_MD_CTX* ctx = crypto->MdCtxNew();
-  if (ctx == nullptr) return;
+  if (ctx == nullptr) {
+    Fail("EVP_MD_CTX_new failed");
+    return;
+  }
   state_ = ctx;
   ok_ = crypto->DigestInit(ctx, md, nullptr) == 1;
+  if (!ok_) Fail("EVP_DigestInit_ex2 failed");
 }
 
 // A context with state was made through the loaded library, so Crypto() is
@@ -66,15 +82,18 @@ DigestContext::~DigestContext() {
 }
 
 void DigestContext::Update(const void* data, std::size_t size) {
-  if (ok_ && size > 0) ok_ = Crypto()->DigestUpdate(Ctx(state_), data, size) == 1;
+  if (ok_ && size > 0 && Crypto()->DigestUpdate(Ctx(state_), data, size) != 1)
+    Fail("EVP_DigestUpdate failed");
 }
 
 bool DigestContext::Finish(std::uint8_t* out) {
   if (!ok_) return false;
   ok_ = false;  // a finished context cannot be fed again
   unsigned int length = 0;
-  return Crypto()->DigestFinal(Ctx(state_), out, &length) == 1 &&
-         length == DigestLength(algorithm_);
+  if (Crypto()->DigestFinal(Ctx(state_), out, &length) == 1 && length == DigestLength(algorithm_))
+    return true;
+  Fail("EVP_DigestFinal_ex failed");
+  return false;
 }
 
 }  // namespace platform

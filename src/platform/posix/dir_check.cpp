@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/system_error.h"
 #include "platform/process.h"
 #include "platform/usable_name.h"
 
@@ -23,11 +24,7 @@ namespace platform {
 
 namespace {
 
-std::string ErrorText(int error) {
-  char buffer[256];
-  // The GNU variant: the text may or may not be in the buffer.
-  return std::string(strerror_r(error, buffer, sizeof buffer));
-}
+using posix::SystemErrorText;
 
 std::string UserName(uid_t uid) {
   std::vector<char> buffer(16384);
@@ -124,7 +121,7 @@ std::vector<PathStep> StepsAlong(const std::string& path) {
 DirectoryCheck CheckDirectory(const std::string& dir) {
   DirectoryCheck check;
   if (!UsableName(dir)) {
-    check.Reason = ErrorText(ENOENT);
+    check.Reason = SystemErrorText(ENOENT);
     return check;
   }
   struct statx st {};
@@ -132,7 +129,7 @@ DirectoryCheck CheckDirectory(const std::string& dir) {
     const int error = errno;
     check.Kind = error == ENOENT || error == ENOTDIR ? DirectoryCheck::kMissing
                                                      : DirectoryCheck::kUnreachable;
-    check.Reason = ErrorText(error);
+    check.Reason = SystemErrorText(error);
     return check;
   }
   if (!S_ISDIR(st.stx_mode)) {
@@ -145,13 +142,13 @@ DirectoryCheck CheckDirectory(const std::string& dir) {
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     check.Readable = false;
-    check.ReadReason = ErrorText(errno);
+    check.ReadReason = SystemErrorText(errno);
   } else {
     close(fd);
   }
   if (faccessat(AT_FDCWD, dir.c_str(), X_OK, AT_EACCESS) != 0) {
     check.Searchable = false;
-    check.SearchReason = ErrorText(errno);
+    check.SearchReason = SystemErrorText(errno);
   }
   check.Writers = WritersOf(st);
   return check;

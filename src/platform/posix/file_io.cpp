@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/posix/system_error.h"
 #include "platform/usable_name.h"
 
 namespace platform {
@@ -15,7 +16,17 @@ namespace {
 // Larger transfers are split by the kernel anyway; keep within ssize_t.
 constexpr std::size_t kMaxTransfer = 0x7ffff000;
 
+using posix::SetReason;
+
 int ToFd(FileHandle handle) { return static_cast<int>(handle); }
+
+// What open() says of a name no system call may see: an empty one names
+// nothing, and one with a NUL would name another file.
+bool CheckName(const std::string& name, std::string* reason) {
+  if (UsableName(name)) return true;
+  SetReason(reason, name.empty() ? ENOENT : EINVAL);
+  return false;
+}
 
 // A system call repeated while a signal interrupts it; its own result otherwise.
 template <typename Call>
@@ -29,13 +40,18 @@ auto RetryInterrupted(Call call) {
 
 // Opens without waiting for a FIFO's peer, then gives ordinary files their
 // normal blocking reads back; other kinds stay non-blocking so that a read
-// never waits for data that may not come.
-FileHandle OpenNonBlocking(const std::string& name, int flags, mode_t mode) {
+// never waits for data that may not come. So does an ordinary file opened for
+// reading that reports no size: kernel files that wait for data (/proc/kmsg,
+// trace pipes) are of that kind, and the files with data to give ignore it.
+FileHandle OpenNonBlocking(const std::string& name, int flags, mode_t mode, std::string* reason) {
   const int fd = RetryInterrupted(
       [&] { return ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode); });
-  if (fd < 0) return kInvalidFileHandle;
+  if (fd < 0) {
+    SetReason(reason, errno);
+    return kInvalidFileHandle;
+  }
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_size > 0 || flags != O_RDONLY)) {
     const int status = ::fcntl(fd, F_GETFL);
     if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   }
@@ -44,12 +60,14 @@ FileHandle OpenNonBlocking(const std::string& name, int flags, mode_t mode) {
 
 }  // namespace
 
-FileHandle FileOpen(const std::string& name, unsigned access, unsigned /*share*/) {
-  if (!UsableName(name)) return kInvalidFileHandle;
+FileHandle FileOpen(const std::string& name, unsigned access, unsigned /*share*/,
+                    std::string* reason) {
+  if (!CheckName(name, reason)) return kInvalidFileHandle;
   // Linux has no mandatory sharing modes; the share argument has no effect.
   if (access == kAccessNone) {
     // A handle for queries only: O_PATH does not open the file's data at all.
     const int fd = ::open(name.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0) SetReason(reason, errno);
     return fd < 0 ? kInvalidFileHandle : fd;
   }
   int flags = O_RDONLY;
@@ -57,21 +75,23 @@ FileHandle FileOpen(const std::string& name, unsigned access, unsigned /*share*/
     flags = O_RDWR;
   else if (access & kAccessWrite)
     flags = O_WRONLY;
-  return OpenNonBlocking(name, flags, 0);
+  return OpenNonBlocking(name, flags, 0, reason);
 }
 
-FileHandle FileCreate(const std::string& name, unsigned /*share*/) {
-  if (!UsableName(name)) return kInvalidFileHandle;
-  return OpenNonBlocking(name, O_RDWR | O_CREAT | O_TRUNC, 0666);
+FileHandle FileCreate(const std::string& name, unsigned /*share*/, std::string* reason) {
+  if (!CheckName(name, reason)) return kInvalidFileHandle;
+  return OpenNonBlocking(name, O_RDWR | O_CREAT | O_TRUNC, 0666, reason);
 }
 
 void FileClose(FileHandle handle) {
   if (handle != kInvalidFileHandle) ::close(ToFd(handle));
 }
 
-std::int64_t FileRead(FileHandle handle, void* buffer, std::size_t count) {
-  return RetryInterrupted(
+std::int64_t FileRead(FileHandle handle, void* buffer, std::size_t count, std::string* reason) {
+  const ssize_t done = RetryInterrupted(
       [&] { return ::read(ToFd(handle), buffer, std::min(count, kMaxTransfer)); });
+  if (done < 0) SetReason(reason, errno);
+  return done;
 }
 
 std::int64_t FileReadAt(FileHandle handle, std::uint64_t offset, void* buffer, std::size_t count) {
@@ -116,14 +136,36 @@ std::int64_t FileGetSize(FileHandle handle) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
-bool FileIsRegular(FileHandle handle) {
-  struct stat st;
-  return handle != kInvalidFileHandle && ::fstat(ToFd(handle), &st) == 0 && S_ISREG(st.st_mode);
+namespace {
+
+// The answer of both kind checks, from a stat call's result.
+bool RegularByStat(int rc, const struct stat& st, std::string* reason) {
+  if (rc != 0) {
+    SetReason(reason, errno);
+    return false;
+  }
+  if (S_ISREG(st.st_mode)) return true;
+  if (reason != nullptr) *reason = kNotRegularFileReason;
+  return false;
 }
 
-bool NameIsRegularFile(const std::string& name) {
+}  // namespace
+
+bool FileIsRegular(FileHandle handle, std::string* reason) {
   struct stat st;
-  return UsableName(name) && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (handle == kInvalidFileHandle) {
+    SetReason(reason, EBADF);
+    return false;
+  }
+  const int rc = ::fstat(ToFd(handle), &st);
+  return RegularByStat(rc, st, reason);
+}
+
+bool NameIsRegularFile(const std::string& name, std::string* reason) {
+  if (!CheckName(name, reason)) return false;
+  struct stat st;
+  const int rc = ::stat(name.c_str(), &st);
+  return RegularByStat(rc, st, reason);
 }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "platform/windows/system_error.h"
+
 namespace platform {
 namespace {
 
@@ -14,8 +16,10 @@ namespace {
 class Provider {
  public:
   explicit Provider(LPCWSTR name) {
-    if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&handle_, name, nullptr, 0))) {
+    const NTSTATUS opened = BCryptOpenAlgorithmProvider(&handle_, name, nullptr, 0);
+    if (!BCRYPT_SUCCESS(opened)) {
       handle_ = nullptr;
+      failure_ = win::StatusText(opened);
       return;
     }
     DWORD length = 0;
@@ -33,9 +37,12 @@ class Provider {
 
   BCRYPT_ALG_HANDLE Handle() const { return handle_; }
   DWORD ObjectLength() const { return objectLength_; }
+  // Why Handle() is null, in the system's words.
+  const std::string& Failure() const { return failure_; }
 
  private:
   BCRYPT_ALG_HANDLE handle_ = nullptr;
+  std::string failure_;
   DWORD objectLength_ = 0;
 };
 
@@ -63,14 +70,22 @@ HashState* State(void* state) { return static_cast<HashState*>(state); }
 
 DigestContext::DigestContext(DigestAlgorithm algorithm) : algorithm_(algorithm) {
   const Provider& provider = ProviderFor(algorithm);
-  if (provider.Handle() == nullptr) return;
+  if (provider.Handle() == nullptr) {
+    Fail(provider.Failure());
+    return;
+  }
   auto* state = new HashState;
   state_ = state;
   state->object.resize(provider.ObjectLength());
-  ok_ = BCRYPT_SUCCESS(BCryptCreateHash(provider.Handle(), &state->hash,
-                                        state->object.empty() ? nullptr : state->object.data(),
-                                        static_cast<ULONG>(state->object.size()), nullptr, 0, 0));
-  if (!ok_) state->hash = nullptr;
+  const NTSTATUS created =
+      BCryptCreateHash(provider.Handle(), &state->hash,
+                       state->object.empty() ? nullptr : state->object.data(),
+                       static_cast<ULONG>(state->object.size()), nullptr, 0, 0);
+  ok_ = BCRYPT_SUCCESS(created);
+  if (!ok_) {
+    state->hash = nullptr;
+    Fail(win::StatusText(created));
+  }
 }
 
 DigestContext::~DigestContext() {
@@ -85,7 +100,8 @@ void DigestContext::Update(const void* data, std::size_t size) {
   const auto* bytes = static_cast<const UCHAR*>(data);
   while (ok_ && size > 0) {
     const ULONG piece = size > 0x40000000 ? 0x40000000 : static_cast<ULONG>(size);
-    ok_ = BCRYPT_SUCCESS(BCryptHashData(State(state_)->hash, const_cast<PUCHAR>(bytes), piece, 0));
+    const NTSTATUS fed = BCryptHashData(State(state_)->hash, const_cast<PUCHAR>(bytes), piece, 0);
+    if (!BCRYPT_SUCCESS(fed)) Fail(win::StatusText(fed));
     bytes += piece;
     size -= piece;
   }
@@ -94,8 +110,11 @@ void DigestContext::Update(const void* data, std::size_t size) {
 bool DigestContext::Finish(std::uint8_t* out) {
   if (!ok_) return false;
   ok_ = false;  // a finished hash object cannot be fed again
-  return BCRYPT_SUCCESS(
-      BCryptFinishHash(State(state_)->hash, out, static_cast<ULONG>(DigestLength(algorithm_)), 0));
+  const NTSTATUS finished =
+      BCryptFinishHash(State(state_)->hash, out, static_cast<ULONG>(DigestLength(algorithm_)), 0);
+  if (BCRYPT_SUCCESS(finished)) return true;
+  Fail(win::StatusText(finished));
+  return false;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/usable_name.h"
 #include "platform/windows/long_path.h"
+#include "platform/windows/system_error.h"
 #include "platform/windows/wide_string.h"
 
 namespace platform {
@@ -15,6 +16,18 @@ constexpr std::size_t kMaxTransfer = 0x40000000;
 HANDLE ToHandle(FileHandle handle) { return reinterpret_cast<HANDLE>(handle); }
 FileHandle FromHandle(HANDLE handle) { return reinterpret_cast<FileHandle>(handle); }
 
+void SetReason(std::string* reason, DWORD error) {
+  if (reason != nullptr) *reason = win::SystemErrorText(error);
+}
+
+// An empty name, or one with a NUL that would name another file, reaches no
+// system call; the system's words for a name it cannot use are given.
+bool CheckName(const std::string& name, std::string* reason) {
+  if (UsableName(name)) return true;
+  SetReason(reason, ERROR_INVALID_NAME);
+  return false;
+}
+
 DWORD ShareFlags(unsigned share) {
   DWORD flags = 0;
   if (share & kShareRead) flags |= FILE_SHARE_READ;
@@ -23,36 +36,41 @@ DWORD ShareFlags(unsigned share) {
   return flags;
 }
 
-FileHandle Open(const std::string& name, DWORD access, unsigned share, DWORD disposition) {
-  if (!UsableName(name)) return kInvalidFileHandle;
+FileHandle Open(const std::string& name, DWORD access, unsigned share, DWORD disposition,
+                std::string* reason) {
+  if (!CheckName(name, reason)) return kInvalidFileHandle;
   const std::wstring wide = win::LongPathForm(name);
   HANDLE handle = CreateFileW(wide.c_str(), access, ShareFlags(share), nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  return handle == INVALID_HANDLE_VALUE ? kInvalidFileHandle : FromHandle(handle);
+  if (handle != INVALID_HANDLE_VALUE) return FromHandle(handle);
+  SetReason(reason, GetLastError());
+  return kInvalidFileHandle;
 }
 
 }  // namespace
 
-FileHandle FileOpen(const std::string& name, unsigned access, unsigned share) {
+FileHandle FileOpen(const std::string& name, unsigned access, unsigned share,
+                    std::string* reason) {
   DWORD desired = 0;
   if (access & kAccessRead) desired |= GENERIC_READ;
   if (access & kAccessWrite) desired |= GENERIC_WRITE;
-  return Open(name, desired, share, OPEN_EXISTING);
+  return Open(name, desired, share, OPEN_EXISTING, reason);
 }
 
-FileHandle FileCreate(const std::string& name, unsigned share) {
-  return Open(name, GENERIC_READ | GENERIC_WRITE, share, CREATE_ALWAYS);
+FileHandle FileCreate(const std::string& name, unsigned share, std::string* reason) {
+  return Open(name, GENERIC_READ | GENERIC_WRITE, share, CREATE_ALWAYS, reason);
 }
 
 void FileClose(FileHandle handle) {
   if (handle != kInvalidFileHandle) CloseHandle(ToHandle(handle));
 }
 
-std::int64_t FileRead(FileHandle handle, void* buffer, std::size_t count) {
+std::int64_t FileRead(FileHandle handle, void* buffer, std::size_t count, std::string* reason) {
   if (count > kMaxTransfer) count = kMaxTransfer;
   DWORD done = 0;
-  if (!ReadFile(ToHandle(handle), buffer, static_cast<DWORD>(count), &done, nullptr)) return -1;
-  return done;
+  if (ReadFile(ToHandle(handle), buffer, static_cast<DWORD>(count), &done, nullptr)) return done;
+  SetReason(reason, GetLastError());
+  return -1;
 }
 
 std::int64_t FileWrite(FileHandle handle, const void* buffer, std::size_t count) {
@@ -92,18 +110,37 @@ std::int64_t FileGetSize(FileHandle handle) {
   return size.QuadPart;
 }
 
-bool FileIsRegular(FileHandle handle) {
-  if (handle == kInvalidFileHandle || GetFileType(ToHandle(handle)) != FILE_TYPE_DISK) return false;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(ToHandle(handle), &info)) return false;
-  return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+namespace {
+
+bool NotRegular(std::string* reason) {
+  if (reason != nullptr) *reason = kNotRegularFileReason;
+  return false;
 }
 
-bool NameIsRegularFile(const std::string& name) {
-  if (!UsableName(name)) return false;
+}  // namespace
+
+bool FileIsRegular(FileHandle handle, std::string* reason) {
+  if (handle == kInvalidFileHandle) {
+    SetReason(reason, ERROR_INVALID_HANDLE);
+    return false;
+  }
+  if (GetFileType(ToHandle(handle)) != FILE_TYPE_DISK) return NotRegular(reason);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(ToHandle(handle), &info)) {
+    SetReason(reason, GetLastError());
+    return false;
+  }
+  return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || NotRegular(reason);
+}
+
+bool NameIsRegularFile(const std::string& name, std::string* reason) {
+  if (!CheckName(name, reason)) return false;
   const DWORD attrs = GetFileAttributesW(win::LongPathForm(name).c_str());
-  return attrs != INVALID_FILE_ATTRIBUTES &&
-         (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  if (attrs == INVALID_FILE_ATTRIBUTES) {
+    SetReason(reason, GetLastError());
+    return false;
+  }
+  return (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0 || NotRegular(reason);
 }
 
 }  // namespace platform

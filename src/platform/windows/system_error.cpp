@@ -1,5 +1,7 @@
 #include "platform/windows/system_error.h"
 
+#include <winternl.h>
+
 #include "platform/windows/wide_string.h"
 
 namespace platform::win {
@@ -15,5 +17,7 @@ std::string SystemErrorText(DWORD code) {
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
   return text.empty() ? "error " + std::to_string(code) : text;
 }
+
+std::string StatusText(LONG status) { return SystemErrorText(RtlNtStatusToDosError(status)); }
 
 }  // namespace platform::win

@@ -11,4 +11,8 @@ namespace platform::win {
 // when the system has no text for it.
 std::string SystemErrorText(DWORD code);
 
+// The same for an NTSTATUS (what CNG returns), through the Win32 error the
+// system maps it to.
+std::string StatusText(LONG status);
+
 }  // namespace platform::win
