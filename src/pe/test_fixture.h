@@ -195,43 +195,37 @@ struct LanguageVersion {
   Bytes Version;
 };
 
-// Versions empty (or one empty block) builds a PE file whose resource
-// directory entry is zero. The languages are stored in the order given.
-inline PeImage BuildPe(const std::vector<LanguageVersion>& versions, bool pe32Plus,
-                       std::uint32_t resourceType = 16) {
-  PeImage img;
-  const bool withResource = !versions.empty() && !versions[0].Version.empty();
-  const std::size_t optionalSize = pe32Plus ? 240 : 224;
-  img.PeOffset = 0x80;
-  img.OptionalOffset = img.PeOffset + 24;
-  img.SectionTable = img.OptionalOffset + optionalSize;
-  const std::size_t headersEnd = img.SectionTable + 40;
-  img.ResourceStart = (headersEnd + kFileAlignment - 1) / kFileAlignment * kFileAlignment;
-  img.ResourceRva = kSectionRva;
+// Appends a resource directory of id entries (id, offset) to rsrc; gives
+// its offset in the section.
+inline std::size_t AppendDirectory(
+    Bytes& rsrc, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries) {
+  const std::size_t at = rsrc.size();
+  rsrc.resize(at + 16 + 8 * entries.size(), 0);
+  Put16(rsrc, at + 14, static_cast<std::uint16_t>(entries.size()));  // id entries
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    Put32(rsrc, at + 16 + 8 * i, entries[i].first);
+    Put32(rsrc, at + 20 + 8 * i, entries[i].second);
+  }
+  return at;
+}
 
-  // The resource section: the type and name directories of one entry each,
-  // the language directory, one data entry per language, then the data.
+// The resource section: the type and name directories of one entry each,
+// the language directory, one data entry per language, then the data. Sets
+// the image's offsets into it; the section comes back padded to the file
+// alignment, its size before the padding in virtualSize.
+inline Bytes ResourceSection(PeImage& img, const std::vector<LanguageVersion>& versions,
+                             std::uint32_t resourceType, std::size_t& virtualSize) {
   Bytes rsrc;
-  const auto directory = [&](const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries) {
-    const std::size_t at = rsrc.size();
-    rsrc.resize(at + 16 + 8 * entries.size(), 0);
-    Put16(rsrc, at + 14, static_cast<std::uint16_t>(entries.size()));  // id entries
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      Put32(rsrc, at + 16 + 8 * i, entries[i].first);
-      Put32(rsrc, at + 20 + 8 * i, entries[i].second);
-    }
-    return at;
-  };
   const std::size_t count = std::max<std::size_t>(versions.size(), 1);
-  directory({{resourceType, 0x80000000u | 24}});
-  img.NameDirectory = img.ResourceStart + directory({{1, 0x80000000u | 48}});
+  AppendDirectory(rsrc, {{resourceType, 0x80000000u | 24}});
+  img.NameDirectory = img.ResourceStart + AppendDirectory(rsrc, {{1, 0x80000000u | 48}});
   const std::size_t firstEntry = 48 + 16 + 8 * count;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> languages;
   for (std::size_t i = 0; i < count; ++i) {
     languages.emplace_back(i < versions.size() ? versions[i].Language : 0x0409,
                            static_cast<std::uint32_t>(firstEntry + 16 * i));
   }
-  img.LanguageDirectory = img.ResourceStart + directory(languages);
+  img.LanguageDirectory = img.ResourceStart + AppendDirectory(rsrc, languages);
   img.DataEntry = img.ResourceStart + rsrc.size();
   rsrc.resize(rsrc.size() + 16 * count, 0);
   for (std::size_t i = 0; i < count; ++i) {
@@ -245,11 +239,14 @@ inline PeImage BuildPe(const std::vector<LanguageVersion>& versions, bool pe32Pl
     rsrc.insert(rsrc.end(), version.begin(), version.end());
     if (i == 0) img.VersionData = img.ResourceStart + dataAt;
   }
-  const std::size_t rsrcVirtualSize = rsrc.size();
+  virtualSize = rsrc.size();
   rsrc.resize((rsrc.size() + kFileAlignment - 1) / kFileAlignment * kFileAlignment, 0);
+  return rsrc;
+}
 
+// The DOS stub's pointer, the signature and the COFF file header.
+inline void WriteFileHeader(PeImage& img, bool pe32Plus, std::size_t optionalSize) {
   Bytes& b = img.Data;
-  b.assign(img.ResourceStart, 0);
   b[0] = 'M';
   b[1] = 'Z';
   Put32(b, 0x3C, static_cast<std::uint32_t>(img.PeOffset));
@@ -259,13 +256,19 @@ inline PeImage BuildPe(const std::vector<LanguageVersion>& versions, bool pe32Pl
   Put16(b, coff + 2, 1);                             // sections
   Put16(b, coff + 16, static_cast<std::uint16_t>(optionalSize));
   Put16(b, coff + 18, pe32Plus ? 0x2022 : 0x2102);   // executable DLL
+}
 
+// The optional header, its data directories included: the resource entry
+// points at the section when withResource.
+inline void WriteOptionalHeader(PeImage& img, bool pe32Plus, std::size_t rsrcFileSize,
+                                std::size_t rsrcVirtualSize, bool withResource) {
+  Bytes& b = img.Data;
   const std::size_t o = img.OptionalOffset;
   const std::uint32_t imageSize =
       kSectionRva + static_cast<std::uint32_t>((rsrcVirtualSize + 0xFFF) / 0x1000 * 0x1000);
   Put16(b, o, pe32Plus ? 0x20B : 0x10B);
   b[o + 2] = 14;                                         // linker version
-  Put32(b, o + 8, static_cast<std::uint32_t>(rsrc.size()));  // initialized data
+  Put32(b, o + 8, static_cast<std::uint32_t>(rsrcFileSize));  // initialized data
   if (pe32Plus) {
     Put32(b, o + 24, 0x80000000u);                       // image base (low part)
     Put32(b, o + 28, 0x1);                               // image base (high part)
@@ -298,16 +301,41 @@ inline PeImage BuildPe(const std::vector<LanguageVersion>& versions, bool pe32Pl
     Put32(b, img.ResourceDirectoryEntry, kSectionRva);
     Put32(b, img.ResourceDirectoryEntry + 4, static_cast<std::uint32_t>(rsrcVirtualSize));
   }
+}
 
+// The one section header, .rsrc.
+inline void WriteSectionTable(PeImage& img, std::size_t rsrcFileSize, std::size_t rsrcVirtualSize) {
+  Bytes& b = img.Data;
   const std::size_t s = img.SectionTable;
   std::memcpy(b.data() + s, ".rsrc\0\0\0", 8);
   Put32(b, s + 8, static_cast<std::uint32_t>(rsrcVirtualSize));
   Put32(b, s + 12, kSectionRva);
-  Put32(b, s + 16, static_cast<std::uint32_t>(rsrc.size()));
+  Put32(b, s + 16, static_cast<std::uint32_t>(rsrcFileSize));
   Put32(b, s + 20, static_cast<std::uint32_t>(img.ResourceStart));
   Put32(b, s + 36, 0x40000040u);  // initialized data, readable
+}
 
-  b.insert(b.end(), rsrc.begin(), rsrc.end());
+// Versions empty (or one empty block) builds a PE file whose resource
+// directory entry is zero. The languages are stored in the order given.
+inline PeImage BuildPe(const std::vector<LanguageVersion>& versions, bool pe32Plus,
+                       std::uint32_t resourceType = 16) {
+  PeImage img;
+  const bool withResource = !versions.empty() && !versions[0].Version.empty();
+  const std::size_t optionalSize = pe32Plus ? 240 : 224;
+  img.PeOffset = 0x80;
+  img.OptionalOffset = img.PeOffset + 24;
+  img.SectionTable = img.OptionalOffset + optionalSize;
+  const std::size_t headersEnd = img.SectionTable + 40;
+  img.ResourceStart = (headersEnd + kFileAlignment - 1) / kFileAlignment * kFileAlignment;
+  img.ResourceRva = kSectionRva;
+
+  std::size_t rsrcVirtualSize = 0;
+  const Bytes rsrc = ResourceSection(img, versions, resourceType, rsrcVirtualSize);
+  img.Data.assign(img.ResourceStart, 0);
+  WriteFileHeader(img, pe32Plus, optionalSize);
+  WriteOptionalHeader(img, pe32Plus, rsrc.size(), rsrcVirtualSize, withResource);
+  WriteSectionTable(img, rsrc.size(), rsrcVirtualSize);
+  img.Data.insert(img.Data.end(), rsrc.begin(), rsrc.end());
   return img;
 }
 

@@ -11,8 +11,9 @@
 #include <deque>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <memory>
+#include <mutex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -47,33 +48,80 @@ namespace parallel_detail {
 // may end looks at the flag this often.
 inline constexpr auto kStopPoll = std::chrono::milliseconds(10);
 
+// Whether the run was asked to stop; a run without a flag never is.
+inline bool Stopped(const std::atomic<bool>* stop) {
+  return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
 // One item's place in the window: its result, or what computing it raised.
 // The result lives on the heap: a window holds hundreds of slots, and a
 // record can be large, so slots held in place would cost a page fault for
 // every few of them before the first item is done.
-template <typename Result>
+template <typename Value>
 struct Slot {
-  std::unique_ptr<Result> result;
-  std::exception_ptr error;
-  bool ready = false;
+  std::unique_ptr<Value> Result;
+  std::exception_ptr Error;
+  bool Ready = false;
+};
+
+// What a thread computes for one claim, outside the lock; kept from claim to
+// claim so that its buffers are allocated once.
+template <typename Value>
+class ClaimResults {
+ public:
+  // Computes compute(k) for k in [0, size) while keepGoing() holds; what an
+  // item raises is kept in its place.
+  template <typename Work, typename KeepGoing>
+  void Compute(std::size_t size, Work&& compute, KeepGoing&& keepGoing) {
+    results_.clear();
+    results_.resize(size);  // move-only results: no copies
+    errors_.assign(size, nullptr);
+    for (std::size_t k = 0; k < size && keepGoing(); ++k) {
+      try {
+        results_[k] = std::make_unique<Value>(compute(k));
+      } catch (...) {
+        errors_[k] = std::current_exception();
+      }
+    }
+  }
+  // Hands result k to the slot of item begin + k (under the window's lock).
+  void Store(std::vector<Slot<Value>>& slots, std::size_t begin) {
+    for (std::size_t k = 0; k < results_.size(); ++k) {
+      Slot<Value>& slot = slots[(begin + k) % slots.size()];
+      slot.Result = std::move(results_[k]);
+      slot.Error = errors_[k];
+      slot.Ready = true;
+    }
+  }
+
+ private:
+  std::vector<std::unique_ptr<Value>> results_;
+  std::vector<std::exception_ptr> errors_;
 };
 
 // Sets quit (under mutex), wakes every worker waiting on wake and takes the
 // threads back once their loops have returned, however the consuming loop
 // ends.
-struct Joiner {
-  TWorkerPool::TLoan& workers;
-  std::mutex& mutex;
-  bool& quit;
-  std::condition_variable& wake;
+class Joiner {
+ public:
+  Joiner(TWorkerPool::TLoan& workers, std::mutex& mutex, bool& quit, std::condition_variable& wake)
+      : workers_(workers), mutex_(mutex), quit_(quit), wake_(wake) {}
+  Joiner(const Joiner&) = delete;
+  Joiner& operator=(const Joiner&) = delete;
   ~Joiner() {
     {
-      std::lock_guard guard(mutex);
-      quit = true;
+      std::lock_guard guard(mutex_);
+      quit_ = true;
     }
-    wake.notify_all();
-    workers.Return();
+    wake_.notify_all();
+    workers_.Return();
   }
+
+ private:
+  TWorkerPool::TLoan& workers_;
+  std::mutex& mutex_;
+  bool& quit_;
+  std::condition_variable& wake_;
 };
 
 // The consuming thread's waits for one item after another: the hooks told
@@ -121,6 +169,294 @@ class Waiter {
   bool told_ = false;
   std::chrono::steady_clock::time_point idleAt_;
 };
+
+// RunInOrder on one thread: compute(0), consume(0), compute(1)...
+template <typename Result, typename Compute, typename Consume>
+bool RunInOrderAlone(std::size_t count, Compute& compute, Consume& consume,
+                     const std::atomic<bool>* stop) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (Stopped(stop)) return false;
+    Result result = compute(i);
+    if (Stopped(stop)) return false;
+    consume(i, result);
+  }
+  return !Stopped(stop);
+}
+
+// RunInOrder's window, shared by the workers (WorkerLoop) and the calling
+// thread (ConsumeAll).
+template <typename Result, typename Compute>
+class OrderedRun {
+ public:
+  OrderedRun(std::size_t count, unsigned threads, std::size_t window, Compute& compute,
+             const std::atomic<bool>* stop, const std::function<std::size_t(std::size_t)>& claim)
+      : count_(count),
+        window_(std::max<std::size_t>(window, threads)),
+        compute_(compute),
+        stop_(stop),
+        claim_(claim),
+        slots_(window_) {}
+
+  // A worker's part: a claim at a time while the window has room for it.
+  void WorkerLoop() {
+    ClaimResults<Result> results;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      ++waitingForRoom_;
+      roomFreed_.wait(lock, [&] { return quit_ || nextToStart_ >= count_ || RoomForNextClaim(); });
+      --waitingForRoom_;
+      if (quit_ || nextToStart_ >= count_ || Stopped(stop_)) return;
+      RunClaim(lock, results);
+      resultReady_.notify_one();
+    }
+  }
+
+  // The calling thread's part: consumes every item in turn; stops the
+  // workers and takes them back however it ends.
+  template <typename Consume>
+  bool ConsumeAll(TWorkerPool::TLoan& workers, Consume& consume, const TWaitHooks& wait) {
+    const Joiner joiner(workers, mutex_, quit_, roomFreed_);
+    Waiter waiter(wait, stop_ != nullptr);
+    ClaimResults<Result> ownResults;
+    for (std::size_t i = 0; i < count_; ++i) {
+      Slot<Result> taken;
+      if (!Take(i, waiter, ownResults, taken)) return false;
+      if (Stopped(stop_)) return false;
+      if (taken.Error) std::rethrow_exception(taken.Error);
+      if (!taken.Result) return false;  // left undone by a stop
+      consume(i, *taken.Result);
+    }
+    return true;
+  }
+
+ private:
+  // The items the next claim takes (under the lock): what claim asks for,
+  // within the list and never more than the window holds.
+  std::size_t NextClaim() const {
+    const std::size_t wanted = claim_ ? std::max<std::size_t>(claim_(nextToStart_), 1) : 1;
+    return std::min({wanted, count_ - nextToStart_, window_});
+  }
+  // Whether the window has room for the whole next claim, so that a worker
+  // woken for it does not wake for a part.
+  bool RoomForNextClaim() const {
+    return nextToStart_ < count_ && nextToStart_ + NextClaim() <= nextToConsume_ + window_;
+  }
+  // Takes the next claim and computes it, the lock released meanwhile (held
+  // on entry and on return); results go to their slots.
+  void RunClaim(std::unique_lock<std::mutex>& lock, ClaimResults<Result>& results) {
+    const std::size_t begin = nextToStart_;
+    const std::size_t size = NextClaim();
+    nextToStart_ = begin + size;
+    lock.unlock();
+    results.Compute(
+        size, [&](std::size_t k) -> decltype(auto) { return compute_(begin + k); },
+        [this] { return !Stopped(stop_); });
+    lock.lock();
+    results.Store(slots_, begin);
+  }
+  // Waits for item i and moves it out of the window into taken, then wakes
+  // the workers the room it frees is worth. False when a stop came first.
+  bool Take(std::size_t i, Waiter& waiter, ClaimResults<Result>& ownResults, Slot<Result>& taken) {
+    bool wake = false;
+    {
+      std::unique_lock lock(mutex_);
+      Slot<Result>& slot = slots_[i % window_];
+      waiter.Begin();
+      while (!slot.Ready) {
+        if (Stopped(stop_)) return false;
+        // Cheap items (several to a claim) are computed here too while the
+        // next one is not done: one more thread at work, and one that never
+        // waits to be woken. A claim of one item may be a long one (a large
+        // file's digests), which would hold up the lines before it.
+        if (RoomForNextClaim() && NextClaim() > 1) {
+          RunClaim(lock, ownResults);
+          continue;
+        }
+        waiter.Wait(lock, resultReady_, [&] { return slot.Ready || Stopped(stop_); });
+      }
+      taken = std::move(slot);
+      slot = Slot<Result>{};
+      nextToConsume_ = i + 1;
+      // Waking a thread costs more than the items it is woken for when they
+      // are cheap, and far more on a virtual machine: waiting workers are
+      // woken together once half the window is free, or at once when the
+      // next item is one nobody has taken.
+      const std::size_t room = nextToConsume_ + window_ - nextToStart_;
+      wake = waitingForRoom_ > 0 && RoomForNextClaim() &&
+             (room >= window_ / 2 || nextToStart_ <= nextToConsume_);
+    }
+    if (wake) roomFreed_.notify_all();
+    return true;
+  }
+
+  const std::size_t count_;
+  const std::size_t window_;
+  Compute& compute_;
+  const std::atomic<bool>* const stop_;
+  const std::function<std::size_t(std::size_t)>& claim_;
+  std::vector<Slot<Result>> slots_;
+  std::mutex mutex_;
+  std::condition_variable resultReady_;  // a worker finished an item
+  std::condition_variable roomFreed_;    // the consumer took one, or the run ends
+  std::size_t nextToStart_ = 0;          // guarded by mutex_, as is everything below
+  std::size_t nextToConsume_ = 0;
+  unsigned waitingForRoom_ = 0;          // workers waiting on roomFreed_
+  bool quit_ = false;
+};
+
+// RunGrowingInOrder on one thread: each item computed just before it is
+// consumed.
+template <typename Item, typename Result, typename Compute, typename Consume>
+bool RunGrowingAlone(std::deque<Item>& list, Compute& compute, Consume& consume) {
+  std::vector<Item> added;
+  auto add = [&added](Item item) { added.push_back(std::move(item)); };
+  while (!list.empty()) {
+    Result result = compute(list.front());
+    added.clear();
+    if (!consume(list.front(), result, add)) return false;
+    list.pop_front();
+    for (Item& item : added) list.push_back(std::move(item));
+  }
+  return true;
+}
+
+// RunGrowingInOrder's window over the list, shared by the workers
+// (WorkerLoop) and the calling thread (ConsumeAll). Consumed items leave the
+// list: list[k] is item first_ + k.
+template <typename Item, typename Result, typename Compute>
+class GrowingRun {
+ public:
+  GrowingRun(std::deque<Item>& list, unsigned threads, std::size_t maxClaim, Compute& compute)
+      : list_(list),
+        threads_(threads),
+        maxClaim_(maxClaim),
+        window_(4 * maxClaim * threads),
+        compute_(compute),
+        slots_(window_) {}
+
+  // A worker's part: waits for a claim worth waking for and computes it.
+  void WorkerLoop() {
+    std::vector<Item> claimed;
+    ClaimResults<Result> results;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (!quit_ && !WorthClaiming()) {
+        ++idleWorkers_;
+        workReady_.wait(lock, [&] { return quit_ || WorthClaiming(); });
+        --idleWorkers_;
+      }
+      if (quit_) return;
+      RunClaim(lock, claimed, results);
+      if (consumerWaiting_) resultReady_.notify_one();
+    }
+  }
+
+  // The calling thread's part: consumes the list in turn as it grows; stops
+  // the workers and takes them back however it ends.
+  template <typename Consume>
+  bool ConsumeAll(TWorkerPool::TLoan& workers, Consume& consume, const TWaitHooks& wait) {
+    const Joiner joiner(workers, mutex_, quit_, workReady_);
+    Waiter waiter(wait, false);
+    std::vector<Item> added;
+    auto add = [&added](Item item) { added.push_back(std::move(item)); };
+    for (std::size_t i = 0;; ++i) {
+      Slot<Result> taken;
+      if (!Take(i, waiter, taken)) return true;
+      if (taken.Error) std::rethrow_exception(taken.Error);
+      added.clear();
+      if (!consume(list_.front(), *taken.Result, add)) return false;
+      Advance(added);
+    }
+  }
+
+ private:
+  // How many items a worker could take now (under the lock).
+  std::size_t Claimable() const {
+    const std::size_t end = std::min(first_ + list_.size(), nextToConsume_ + window_);
+    return end > nextToStart_ ? end - nextToStart_ : 0;
+  }
+  // The calling thread waits for an item no worker has taken.
+  bool Starving() const { return consumerWaiting_ && nextToStart_ <= nextToConsume_; }
+  // A worker wakes for a whole claim, or for the item the calling thread
+  // waits for: woken for every item as it is added, workers would meet at
+  // the lock once per item.
+  bool WorthClaiming() const {
+    const std::size_t waiting = Claimable();
+    return waiting >= maxClaim_ || (waiting > 0 && Starving());
+  }
+  // Takes a claim and computes it, the lock released meanwhile (held on
+  // entry and on return); results go to their slots.
+  void RunClaim(std::unique_lock<std::mutex>& lock, std::vector<Item>& claimed,
+                ClaimResults<Result>& results) {
+    const std::size_t waiting = Claimable();
+    // A few items the calling thread waits for are shared out among the
+    // workers.
+    const std::size_t size =
+        Starving() ? std::clamp<std::size_t>(waiting / threads_, 1, maxClaim_) : maxClaim_;
+    const std::size_t begin = nextToStart_;
+    nextToStart_ += size;
+    claimed.assign(list_.begin() + static_cast<std::ptrdiff_t>(begin - first_),
+                   list_.begin() + static_cast<std::ptrdiff_t>(begin - first_ + size));
+    lock.unlock();
+    results.Compute(
+        size, [&](std::size_t k) -> decltype(auto) { return compute_(claimed[k]); },
+        [] { return true; });
+    lock.lock();
+    results.Store(slots_, begin);
+  }
+  // Waits for item i and moves it out of the window into taken. False when
+  // the list ended before it.
+  bool Take(std::size_t i, Waiter& waiter, Slot<Result>& taken) {
+    std::unique_lock lock(mutex_);
+    // Only this thread adds items, so the list is complete once its last
+    // item is consumed.
+    if (i >= first_ + list_.size()) return false;
+    Slot<Result>& slot = slots_[i % window_];
+    if (!slot.Ready) {
+      consumerWaiting_ = true;
+      if (nextToStart_ <= i && idleWorkers_ > 0) {
+        const std::size_t wanted = std::min<std::size_t>(idleWorkers_, Claimable());
+        for (std::size_t w = 0; w < wanted; ++w) workReady_.notify_one();
+      }
+      waiter.Begin();
+      while (!slot.Ready) waiter.Wait(lock, resultReady_, [&] { return slot.Ready; });
+      consumerWaiting_ = false;
+    }
+    taken = std::move(slot);
+    slot = Slot<Result>{};
+    nextToConsume_ = i + 1;
+    return true;
+  }
+  // Drops the consumed item, appends what consuming it added and wakes a
+  // worker for every whole claim now waiting.
+  void Advance(std::vector<Item>& added) {
+    unsigned wake = 0;
+    {
+      std::lock_guard guard(mutex_);
+      list_.pop_front();
+      ++first_;
+      for (Item& item : added) list_.push_back(std::move(item));
+      wake = static_cast<unsigned>(std::min<std::size_t>(idleWorkers_, Claimable() / maxClaim_));
+    }
+    for (unsigned w = 0; w < wake; ++w) workReady_.notify_one();
+  }
+
+  std::deque<Item>& list_;
+  const unsigned threads_;
+  const std::size_t maxClaim_;
+  const std::size_t window_;
+  Compute& compute_;
+  std::vector<Slot<Result>> slots_;
+  std::mutex mutex_;
+  std::condition_variable resultReady_;  // a worker finished a claim
+  std::condition_variable workReady_;    // items were added, or room freed, or the run ends
+  std::size_t nextToStart_ = 0;          // guarded by mutex_, as is everything below
+  std::size_t nextToConsume_ = 0;
+  std::size_t first_ = 0;
+  unsigned idleWorkers_ = 0;
+  bool consumerWaiting_ = false;
+  bool quit_ = false;
+};
 }  // namespace parallel_detail
 
 // Computes compute(i) for every i in [0, count) and passes each result to
@@ -145,126 +481,14 @@ bool RunInOrder(std::size_t count, unsigned threads, std::size_t window, Compute
                 Consume&& consume, const std::atomic<bool>* stop = nullptr,
                 const TWaitHooks& wait = {},
                 const std::function<std::size_t(std::size_t)>& claim = nullptr) {
-  auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
   threads = ThreadsFor(count, threads);
-  if (threads <= 1) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (stopped()) return false;
-      Result result = compute(i);
-      if (stopped()) return false;
-      consume(i, result);
-    }
-    return !stopped();
-  }
-
-  window = std::max<std::size_t>(window, threads);
-  using Slot = parallel_detail::Slot<Result>;
-  std::vector<Slot> slots(window);
-  std::mutex mutex;
-  std::condition_variable resultReady;  // a worker finished an item
-  std::condition_variable roomFreed;    // the consumer took one, or the run ends
-  std::size_t nextToStart = 0;          // guarded by mutex, as is everything below
-  std::size_t nextToConsume = 0;
-  unsigned waitingForRoom = 0;          // workers waiting on roomFreed
-  bool quit = false;
-
-  // The items the next claim takes (under the lock): what claim asks for,
-  // within the list and never more than the window holds.
-  auto nextClaim = [&] {
-    const std::size_t wanted = claim ? std::max<std::size_t>(claim(nextToStart), 1) : 1;
-    return std::min({wanted, count - nextToStart, window});
-  };
-  // Whether the window has room for the whole next claim, so that a worker
-  // woken for it does not wake for a part.
-  auto roomForNextClaim = [&] {
-    return nextToStart < count && nextToStart + nextClaim() <= nextToConsume + window;
-  };
-  // Takes the next claim and computes it, the lock released meanwhile (held
-  // on entry and on return); results go to their slots.
-  auto runClaim = [&](std::unique_lock<std::mutex>& lock, std::vector<std::unique_ptr<Result>>& results,
-                      std::vector<std::exception_ptr>& errors) {
-    const std::size_t begin = nextToStart;
-    const std::size_t end = begin + nextClaim();
-    nextToStart = end;
-    lock.unlock();
-    results.clear();
-    results.resize(end - begin);  // move-only results: no copies
-    errors.assign(end - begin, nullptr);
-    for (std::size_t index = begin; index < end && !stopped(); ++index) {
-      try {
-        results[index - begin] = std::make_unique<Result>(compute(index));
-      } catch (...) {
-        errors[index - begin] = std::current_exception();
-      }
-    }
-    lock.lock();
-    for (std::size_t index = begin; index < end; ++index) {
-      Slot& slot = slots[index % window];
-      slot.result = std::move(results[index - begin]);
-      slot.error = errors[index - begin];
-      slot.ready = true;
-    }
-  };
-  auto workerLoop = [&] {
-    std::vector<std::unique_ptr<Result>> results;
-    std::vector<std::exception_ptr> errors;
-    std::unique_lock lock(mutex);
-    for (;;) {
-      ++waitingForRoom;
-      roomFreed.wait(lock, [&] { return quit || nextToStart >= count || roomForNextClaim(); });
-      --waitingForRoom;
-      if (quit || nextToStart >= count || stopped()) return;
-      runClaim(lock, results, errors);
-      resultReady.notify_one();
-    }
-  };
-
-  TWorkerPool::TLoan workers = TWorkerPool::Shared().Lend(threads, workerLoop);
+  if (threads <= 1) return parallel_detail::RunInOrderAlone<Result>(count, compute, consume, stop);
+  using Run = parallel_detail::OrderedRun<Result, std::remove_reference_t<Compute>>;
+  Run run(count, threads, window, compute, stop, claim);
+  TWorkerPool::TLoan workers = TWorkerPool::Shared().Lend(threads, [&run] { run.WorkerLoop(); });
   if (!workers.Granted())
     return RunInOrder<Result>(count, 1, window, compute, consume, stop, wait, claim);
-  // Stops the workers and takes them back however the consuming loop ends.
-  const parallel_detail::Joiner joiner{workers, mutex, quit, roomFreed};
-  parallel_detail::Waiter waiter{wait, stop != nullptr};
-
-  std::vector<std::unique_ptr<Result>> ownResults;
-  std::vector<std::exception_ptr> ownErrors;
-  for (std::size_t i = 0; i < count; ++i) {
-    Slot taken;
-    bool wake = false;
-    {
-      std::unique_lock lock(mutex);
-      Slot& slot = slots[i % window];
-      waiter.Begin();
-      while (!slot.ready) {
-        if (stopped()) return false;
-        // Cheap items (several to a claim) are computed here too while the
-        // next one is not done: one more thread at work, and one that never
-        // waits to be woken. A claim of one item may be a long one (a large
-        // file's digests), which would hold up the lines before it.
-        if (roomForNextClaim() && nextClaim() > 1) {
-          runClaim(lock, ownResults, ownErrors);
-          continue;
-        }
-        waiter.Wait(lock, resultReady, [&] { return slot.ready || stopped(); });
-      }
-      taken = std::move(slot);
-      slot = Slot{};
-      nextToConsume = i + 1;
-      // Waking a thread costs more than the items it is woken for when they
-      // are cheap, and far more on a virtual machine: waiting workers are
-      // woken together once half the window is free, or at once when the
-      // next item is one nobody has taken.
-      const std::size_t room = nextToConsume + window - nextToStart;
-      wake = waitingForRoom > 0 && roomForNextClaim() &&
-             (room >= window / 2 || nextToStart <= nextToConsume);
-    }
-    if (wake) roomFreed.notify_all();
-    if (stopped()) return false;
-    if (taken.error) std::rethrow_exception(taken.error);
-    if (!taken.result) return false;  // left undone by a stop
-    consume(i, *taken.result);
-  }
-  return true;
+  return run.ConsumeAll(workers, consume, wait);
 }
 
 // RunInOrder for a list that grows while it is consumed (a walk through a
@@ -289,132 +513,12 @@ bool RunGrowingInOrder(std::vector<Item> items, unsigned threads, std::size_t ma
   // item consume is given stays valid.
   std::deque<Item> list(std::make_move_iterator(items.begin()),
                         std::make_move_iterator(items.end()));
-  std::vector<Item> added;
-  auto add = [&added](Item item) { added.push_back(std::move(item)); };
   maxClaim = std::max<std::size_t>(maxClaim, 1);
-  if (threads <= 1) {
-    while (!list.empty()) {
-      Result result = compute(list.front());
-      added.clear();
-      if (!consume(list.front(), result, add)) return false;
-      list.pop_front();
-      for (Item& item : added) list.push_back(std::move(item));
-    }
-    return true;
-  }
-
-  const std::size_t window = 4 * maxClaim * threads;
-  using Slot = parallel_detail::Slot<Result>;
-  std::vector<Slot> slots(window);
-  std::mutex mutex;
-  std::condition_variable resultReady;  // a worker finished a claim
-  std::condition_variable workReady;    // items were added, or room freed, or the run ends
-  std::size_t nextToStart = 0;          // guarded by mutex, as is everything below
-  std::size_t nextToConsume = 0;
-  // Consumed items leave the list: list[k] is item first + k.
-  std::size_t first = 0;
-  unsigned idleWorkers = 0;
-  bool consumerWaiting = false;
-  bool quit = false;
-
-  // How many items a worker could take now (under the lock).
-  auto claimable = [&] {
-    const std::size_t end = std::min(first + list.size(), nextToConsume + window);
-    return end > nextToStart ? end - nextToStart : 0;
-  };
-  // The calling thread waits for an item no worker has taken.
-  auto starving = [&] { return consumerWaiting && nextToStart <= nextToConsume; };
-  // A worker wakes for a whole claim, or for the item the calling thread
-  // waits for: woken for every item as it is added, workers would meet at
-  // the lock once per item.
-  auto worthClaiming = [&] {
-    const std::size_t waiting = claimable();
-    return waiting >= maxClaim || (waiting > 0 && starving());
-  };
-  auto workerLoop = [&] {
-    std::vector<Item> claimed;
-    std::vector<std::unique_ptr<Result>> results;
-    std::vector<std::exception_ptr> errors;
-    std::unique_lock lock(mutex);
-    for (;;) {
-      if (!quit && !worthClaiming()) {
-        ++idleWorkers;
-        workReady.wait(lock, [&] { return quit || worthClaiming(); });
-        --idleWorkers;
-      }
-      if (quit) return;
-      const std::size_t waiting = claimable();
-      // A few items the calling thread waits for are shared out among the
-      // workers.
-      const std::size_t count =
-          starving() ? std::clamp<std::size_t>(waiting / threads, 1, maxClaim) : maxClaim;
-      const std::size_t begin = nextToStart;
-      nextToStart += count;
-      claimed.assign(list.begin() + static_cast<std::ptrdiff_t>(begin - first),
-                     list.begin() + static_cast<std::ptrdiff_t>(begin - first + count));
-      lock.unlock();
-      results.clear();
-      results.resize(count);
-      errors.assign(count, nullptr);
-      for (std::size_t k = 0; k < count; ++k) {
-        try {
-          results[k] = std::make_unique<Result>(compute(claimed[k]));
-        } catch (...) {
-          errors[k] = std::current_exception();
-        }
-      }
-      lock.lock();
-      for (std::size_t k = 0; k < count; ++k) {
-        Slot& slot = slots[(begin + k) % window];
-        slot.result = std::move(results[k]);
-        slot.error = errors[k];
-        slot.ready = true;
-      }
-      if (consumerWaiting) resultReady.notify_one();
-    }
-  };
-
-  TWorkerPool::TLoan workers = TWorkerPool::Shared().Lend(threads, workerLoop);
-  const parallel_detail::Joiner joiner{workers, mutex, quit, workReady};
+  if (threads <= 1) return parallel_detail::RunGrowingAlone<Item, Result>(list, compute, consume);
+  using Run = parallel_detail::GrowingRun<Item, Result, std::remove_reference_t<Compute>>;
+  Run run(list, threads, maxClaim, compute);
+  TWorkerPool::TLoan workers = TWorkerPool::Shared().Lend(threads, [&run] { run.WorkerLoop(); });
   if (!workers.Granted())
-    return RunGrowingInOrder<Item, Result>(
-        std::vector<Item>(std::make_move_iterator(list.begin()), std::make_move_iterator(list.end())),
-        1, maxClaim, compute, consume, wait);
-  parallel_detail::Waiter waiter{wait, false};
-
-  for (std::size_t i = 0;; ++i) {
-    Slot taken;
-    unsigned wake = 0;
-    {
-      std::unique_lock lock(mutex);
-      // Only this thread adds items, so the list is complete once its last
-      // item is consumed.
-      if (i >= first + list.size()) return true;
-      Slot& slot = slots[i % window];
-      if (!slot.ready) {
-        consumerWaiting = true;
-        if (nextToStart <= i && idleWorkers > 0) {
-          const std::size_t wanted = std::min<std::size_t>(idleWorkers, claimable());
-          for (std::size_t w = 0; w < wanted; ++w) workReady.notify_one();
-        }
-        waiter.Begin();
-        while (!slot.ready) waiter.Wait(lock, resultReady, [&] { return slot.ready; });
-        consumerWaiting = false;
-      }
-      taken = std::move(slot);
-      slot = Slot{};
-      nextToConsume = i + 1;
-    }
-    if (taken.error) std::rethrow_exception(taken.error);
-    added.clear();
-    if (!consume(list.front(), *taken.result, add)) return false;
-    {
-      std::lock_guard guard(mutex);
-      list.pop_front();
-      ++first;
-      for (Item& item : added) list.push_back(std::move(item));
-      wake = static_cast<unsigned>(std::min<std::size_t>(idleWorkers, claimable() / maxClaim));
-    }
-    for (unsigned w = 0; w < wake; ++w) workReady.notify_one();
-  }
+    return parallel_detail::RunGrowingAlone<Item, Result>(list, compute, consume);
+  return run.ConsumeAll(workers, consume, wait);
 }
