@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/error_text.h"
 #include "platform/process.h"
 #include "platform/usable_name.h"
 
@@ -23,11 +24,7 @@ namespace platform {
 
 namespace {
 
-std::string ErrorText(int error) {
-  char buffer[256];
-  // The GNU variant: the text may or may not be in the buffer.
-  return std::string(strerror_r(error, buffer, sizeof buffer));
-}
+using posix::ErrorText;
 
 std::string UserName(uid_t uid) {
   std::vector<char> buffer(16384);
