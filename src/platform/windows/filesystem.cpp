@@ -110,7 +110,13 @@ bool DirectoryExists(const std::string& name, std::optional<FileIdentity>& ident
 }
 
 std::string DirectoryUseError(const std::string& dir, bool toList) {
-  const DWORD attrs = Attributes(dir);
+  // Without its trailing separator a file is named as a file ("not a
+  // directory"), not as a path that goes on through it.
+  std::string named = dir;
+  if (named.size() > 1 && (named.back() == '\\' || named.back() == '/') &&
+      named[named.size() - 2] != ':')
+    named.pop_back();
+  const DWORD attrs = Attributes(named);
   if (attrs == INVALID_FILE_ATTRIBUTES)
     return win::SystemErrorText(UsableName(dir) ? GetLastError() : ERROR_FILE_NOT_FOUND);
   if ((attrs & FILE_ATTRIBUTE_DIRECTORY) == 0) return win::SystemErrorText(ERROR_DIRECTORY);
