@@ -2,8 +2,9 @@
 # Benchmarks of the command-search features: one directory of 50,000 files
 # created in shuffled order, listed in name order (against ls, which sorts,
 # and ls -f, which does not); -x and --conflicts on the search tree
-# (bench/make_search_tree.sh) against the plain listing; one command name
-# with -x against which -a. Runs that find nothing (exit code 2) count too.
+# (bench/make_search_tree.sh) against the plain listing; a name asked of each
+# of its directories (-x) against their listings; one command name with -x
+# against which -a. Runs that find nothing (exit code 2) count too.
 # Usage: bench/path_system.sh [path/to/dirscry]   (needs hyperfine)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,6 +32,8 @@ run -n "dirscry '*' (50,000 entries, name order)" "env PATH=$big $bin *" \
 run -n "dirscry '*'" "env PATH=$dirs $bin *" \
     -n "dirscry '*' -x" "env PATH=$dirs $bin * -x" \
     -n "dirscry '*' --conflicts" "env PATH=$dirs $bin * --conflicts"
+run -n "dirscry f000123 -x (asked by name)" "env PATH=$dirs $bin f000123 -x" \
+    -n "dirscry f000123 -cs=1 (listed)" "env PATH=$dirs $bin f000123 -cs=1"
 run -n "dirscry sh -x" "$bin sh -x" \
     -n "which -a sh" "which -a sh"
 run -n "dirscry --path-check" "$bin --path-check"

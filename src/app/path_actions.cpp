@@ -27,7 +27,7 @@ void TApp::ListPathDirs() {
   const TAppParams& p = AppParams;
   StartGlobalTimer();
   if (!p.GivenDirs.empty())
-    WritePathDirs(GivenDirsInFull(p.GivenDirs), p, platform::GetSystemDir());
+    WritePathDirs(GivenDirsOnce(p.GivenDirs, p.CaseSensitive), p, platform::GetSystemDir());
   else
     WritePathDirs(platform::GetEnvVar(p.DirsVarName), p, platform::GetSystemDir());
   // --json ends with its summary here too: no files, so no size either.

@@ -6,9 +6,11 @@
 #include "pathenv/commands.h"
 #include "pathenv/conflicts.h"
 #include "pathenv/dir_list.h"
+#include "pathenv/path_list.h"
 #include "records/file_work.h"
 #include "report/result_output.h"
 #include "console/output.h"
+#include "platform/console.h"
 #include "platform/filesystem.h"
 #include "platform/interrupt.h"
 #include "platform/process.h"
@@ -17,8 +19,31 @@
 #include "support/exception.h"
 #include "support/strings.h"
 #include "support/time_logger.h"
+#include "text/terminal_safe.h"
 
 namespace {
+
+// -x: the extensions that make a file a command (Windows' PATHEXT); none on
+// Linux or without -x.
+std::vector<std::string> CommandExtensionsFor(const TAppParams& p) {
+  if (!p.CommandsOnly || !platform::CommandsHaveExtensions()) return {};
+  return CommandExtensions(platform::GetEnvVar("PATHEXT"));
+}
+
+// Whether masks match with regard to letter case: under -x as the system's
+// command search matches a name (exactly on Linux, ignoring case on
+// Windows), else as -cs says.
+bool MasksCaseSensitive(const TAppParams& p) {
+  return p.CommandsOnly ? !platform::CommandNamesIgnoreCase() : p.CaseSensitive;
+}
+
+// Names a --dir directory that cannot be searched, with the system's reason,
+// on standard error; the run goes on with the others.
+void WarnCannotSearch(const std::string& dir, const std::string& reason) {
+  const std::string shown = platform::StdErrIsTerminal() ? TerminalSafeText(dir) : dir;
+  platform::WriteStdErr("dirscry: cannot search \"" + shown + "\": " + reason +
+                        std::string(platform::StdOutLineBreak()));
+}
 
 TConflictOptions ConflictOptionsOf(const TAppParams& p, unsigned threads) {
   TConflictOptions o;
@@ -29,6 +54,9 @@ TConflictOptions ConflictOptionsOf(const TAppParams& p, unsigned threads) {
   o.LimitCount = p.LimitCount;
   o.Threads = threads;
   o.Stop = &platform::InterruptFlag();
+  // Under -x a command's forms (tool.bat, tool.exe) are one name.
+  o.Commands = p.CommandsOnly;
+  o.CommandExtensions = CommandExtensionsFor(p);
   return o;
 }
 
@@ -64,21 +92,25 @@ void TApp::PerformMainAction() {
   StartGlobalTimer();
   // Ctrl-C from here on stops the run between steps, files and blocks.
   platform::InstallInterruptHandler();
-  p.Masks->RemoveDuplicates(p.CaseSensitive);
+  const bool masksCaseSensitive = MasksCaseSensitive(p);
+  p.Masks->RemoveDuplicates(masksCaseSensitive);
   std::vector<std::string> masks = p.Masks->ToArray();
   BuildDirList();
   // -x: names tried with the command extensions, and only what may run.
-  std::vector<std::string> extensions;
-  if (p.CommandsOnly && platform::CommandsHaveExtensions()) {
-    extensions = CommandExtensions(platform::GetEnvVar("PATHEXT"));
-    // Trying a name with each extension is the command search's own rule.
-    if (IsCommandSearch(p)) masks = WithCommandExtensions(masks, extensions);
-  }
+  const std::vector<std::string> extensions = CommandExtensionsFor(p);
+  // Trying a name with each extension is the command search's own rule.
+  if (!extensions.empty() && IsCommandSearch(p)) masks = WithCommandExtensions(masks, extensions);
 
   TVXFileSearcher searcher;
   for (std::int32_t i = 0; i < p.Dirs->Count(); ++i)
     searcher.AddInput(Trim(p.Dirs->GetItems(i)), masks, p.RecurseDepth);
-  searcher.MasksCaseSensitive = p.CaseSensitive;
+  searcher.MasksCaseSensitive = masksCaseSensitive;
+  // -x asks each directory for each plain name, as the shells do.
+  searcher.DirectLookup = p.CommandsOnly;
+  if (!p.GivenDirs.empty())
+    for (std::int32_t i = 0; i < p.Dirs->Count(); ++i)
+      if (const std::string reason = searcher.DirUseError(i); !reason.empty())
+        WarnCannotSearch(WithoutTrailingDelimiter(p.Dirs->GetItems(i)), reason);
   if (p.CommandsOnly)
     searcher.Accept = [&extensions](const std::string& name) {
       return IsCommandFile(name, extensions);
@@ -98,7 +130,7 @@ void TApp::PerformMainAction() {
   searcher.Threads = JobCount(p);
 
   TShownTotals totals;
-  const bool listed = ListingStreams(p) && AllMasksValid(masks, p.CaseSensitive)
+  const bool listed = ListingStreams(p) && AllMasksValid(masks, masksCaseSensitive)
                           ? StreamFileList(searcher, totals)
                           : CollectFileList(searcher, totals);
   if (Interrupted() || !listed) return;

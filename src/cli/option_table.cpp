@@ -49,10 +49,15 @@ std::string ExecutablesHelp(const DocContext&) {
   if (platform::CommandsHaveExtensions())
     return "Only what the system runs as a command: names with an extension listed in PATHEXT, "
            "and a name without one tried with each of them in turn, as cmd does: python finds "
-           "python.exe. The current directory is searched first unless "
+           "python.exe. Names and masks match without regard to letter case, whatever -cs "
+           "says, and each directory is asked for a plain name (no *, ? or [) in each of its "
+           "forms. The current directory is searched first unless "
            "NoDefaultCurrentDirectoryInExePath is set. The first line for a name is the one that "
-           "runs.";
-  return "Only what the system runs as a command: regular files you may execute. An empty PATH "
+           "runs; with --conflicts, tool.bat and tool.exe are one command.";
+  return "Only what the system runs as a command: regular files you may execute. Names and "
+         "masks match letter case exactly, whatever -cs says, and each directory is asked for a "
+         "plain name (no *, ? or [) by name, as the shells ask, so one you may search but not "
+         "read still counts. An empty PATH "
          "entry is the current directory, as the shells read it. The first line for a name is the "
          "one that runs.";
 }

@@ -16,12 +16,18 @@ std::string_view DottedExt(std::string_view name) {
   return name.substr(dot);
 }
 
-bool IsOneOf(std::string_view ext, const std::vector<std::string>& extensions) {
-  if (ext.empty()) return false;
+// Where ext stands in extensions, letter case ignored; extensions.size()
+// when it is not there.
+std::size_t IndexIn(std::string_view ext, const std::vector<std::string>& extensions) {
+  if (ext.empty()) return extensions.size();
   const std::string upper = Utf8ToUpper(ext);
-  for (const std::string& e : extensions)
-    if (Utf8ToUpper(e) == upper) return true;
-  return false;
+  for (std::size_t i = 0; i < extensions.size(); ++i)
+    if (Utf8ToUpper(extensions[i]) == upper) return i;
+  return extensions.size();
+}
+
+bool IsOneOf(std::string_view ext, const std::vector<std::string>& extensions) {
+  return IndexIn(ext, extensions) < extensions.size();
 }
 
 }  // namespace
@@ -54,6 +60,11 @@ std::vector<std::string> WithCommandExtensions(const std::vector<std::string>& m
 
 bool HasCommandExtension(std::string_view name, const std::vector<std::string>& extensions) {
   return IsOneOf(DottedExt(name), extensions);
+}
+
+std::size_t CommandExtensionIndex(std::string_view name,
+                                  const std::vector<std::string>& extensions) {
+  return IndexIn(DottedExt(name), extensions);
 }
 
 bool IsCommandFile(const std::string& name, const std::vector<std::string>& extensions) {

@@ -21,6 +21,12 @@ std::vector<std::string> WithCommandExtensions(const std::vector<std::string>& m
 // Whether the name's extension is one of extensions, letter case ignored.
 bool HasCommandExtension(std::string_view name, const std::vector<std::string>& extensions);
 
+// Where the name's extension stands in extensions (letter case ignored):
+// the order in which the command search tries it within one directory;
+// extensions.size() when it is none of them.
+std::size_t CommandExtensionIndex(std::string_view name,
+                                  const std::vector<std::string>& extensions);
+
 // What a found file must be for -x: on Windows a name with one of the
 // extensions; on both targets a file the current user may run
 // (platform::MayExecute).

@@ -1,10 +1,12 @@
 #include "pathenv/conflicts.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "pathenv/commands.h"
 #include "platform/collation.h"
 #include "platform/file_identity.h"
 #include "platform/filesystem.h"
@@ -20,18 +22,56 @@ struct NameGroup {
   std::vector<std::string> Paths;
 };
 
-std::vector<NameGroup> GroupByName(const TVXStrList& names) {
+// What the entries of one group share: the name, or the command it stands for.
+std::string GroupKey(const std::string& name, const TConflictOptions& options) {
+  if (!options.Commands) return platform::FileNamesIgnoreCase() ? Utf8ToUpper(name) : name;
+  std::string_view command = name;
+  const std::vector<std::string>& extensions = options.CommandExtensions;
+  if (CommandExtensionIndex(name, extensions) < extensions.size())
+    command = command.substr(0, command.rfind('.'));
+  return platform::CommandNamesIgnoreCase() ? Utf8ToUpper(command) : std::string(command);
+}
+
+// A command's entries in the order the command search tries them: by
+// directory, as the search reached them, then by the extension's place.
+void InRunOrder(NameGroup& group, const std::vector<std::string>& extensions) {
+  struct Place {
+    std::size_t Dir, Ext;
+  };
+  std::vector<std::string> dirs;  // in the order first reached
+  std::vector<Place> places;
+  for (const std::string& path : group.Paths) {
+    const std::string name = NamePart(path);
+    const std::string dir = path.substr(0, path.size() - name.size());
+    const auto found = std::find(dirs.begin(), dirs.end(), dir);
+    places.push_back({static_cast<std::size_t>(found - dirs.begin()),
+                      CommandExtensionIndex(name, extensions)});
+    if (found == dirs.end()) dirs.push_back(dir);
+  }
+  std::vector<std::size_t> order(group.Paths.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return places[a].Dir != places[b].Dir ? places[a].Dir < places[b].Dir
+                                          : places[a].Ext < places[b].Ext;
+  });
+  std::vector<std::string> paths;
+  for (const std::size_t i : order) paths.push_back(std::move(group.Paths[i]));
+  group.Paths = std::move(paths);
+  group.Name = NamePart(group.Paths.front());
+}
+
+std::vector<NameGroup> GroupByName(const TVXStrList& names, const TConflictOptions& options) {
   std::vector<NameGroup> groups;
   std::unordered_map<std::string, std::size_t> index;
-  const bool ignoreCase = platform::FileNamesIgnoreCase();
   for (std::int32_t i = 0; i < names.Count(); ++i) {
     const std::string path = names.GetItems(i);
     std::string name = NamePart(path);
-    const std::string key = ignoreCase ? Utf8ToUpper(name) : name;
-    const auto [it, added] = index.emplace(key, groups.size());
+    const auto [it, added] = index.emplace(GroupKey(name, options), groups.size());
     if (added) groups.push_back(NameGroup{std::move(name), {}});
     groups[it->second].Paths.push_back(path);
   }
+  if (options.Commands && !options.CommandExtensions.empty())
+    for (NameGroup& group : groups) InRunOrder(group, options.CommandExtensions);
   return groups;
 }
 
@@ -57,7 +97,7 @@ void DropSameFiles(NameGroup& group) {
 
 TFileInfoArray BuildConflictList(const TVXStrList& Names, const TConflictOptions& Options) {
   std::vector<NameGroup> groups;
-  for (NameGroup& group : GroupByName(Names)) {
+  for (NameGroup& group : GroupByName(Names, Options)) {
     if (group.Paths.size() < 2) continue;
     DropSameFiles(group);
     if (group.Paths.size() < 2) continue;

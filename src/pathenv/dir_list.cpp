@@ -35,6 +35,15 @@ TVXStrList GivenDirsInFull(const std::vector<std::string>& givenDirs) {
   return dirs;
 }
 
+TVXStrList GivenDirsOnce(const std::vector<std::string>& givenDirs, bool caseSensitive) {
+  const TVXStrList full = GivenDirsInFull(givenDirs);
+  TVXStrList dirs;
+  TDirListBuilder once(dirs, caseSensitive);
+  for (std::int32_t i = 0; i < full.Count(); ++i)
+    once.Add(WithoutTrailingDelimiter(full.GetItems(i)));
+  return dirs;
+}
+
 bool IsCommandSearch(const TAppParams& p) {
   return p.CommandsOnly && p.GivenDirs.empty() && platform::SameEnvVarName(p.DirsVarName, "PATH");
 }

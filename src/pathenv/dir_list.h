@@ -33,3 +33,9 @@ bool IsCommandSearch(const TAppParams& p);
 // The --dir directories made absolute against the current directory, in the
 // order given, duplicates kept.
 TVXStrList GivenDirsInFull(const std::vector<std::string>& givenDirs);
+
+// The --dir directories as -ld lists them: GivenDirsInFull without a
+// trailing delimiter (but the root's), each directory once (DirIdentityKey:
+// another spelling of it, letter case as BuildSearchDirs compares it) at
+// its first place.
+TVXStrList GivenDirsOnce(const std::vector<std::string>& givenDirs, bool caseSensitive);

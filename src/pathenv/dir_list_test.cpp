@@ -63,6 +63,28 @@ TEST(WithTrailingDelimiter, AddsTheDelimiterOnlyWhenMissing) {
   EXPECT_EQ(WithTrailingDelimiter("%WINDIR%"), "%WINDIR%" + D);  // nothing is expanded
 }
 
+TEST(WithoutTrailingDelimiter, DropsItButTheRootKeepsItsOwn) {
+  EXPECT_EQ(WithoutTrailingDelimiter("C:\\A" + D), "C:\\A");
+  EXPECT_EQ(WithoutTrailingDelimiter("/usr/bin/"), "/usr/bin");
+  EXPECT_EQ(WithoutTrailingDelimiter("/usr/bin"), "/usr/bin");
+  EXPECT_EQ(WithoutTrailingDelimiter("/"), "/");
+  EXPECT_EQ(WithoutTrailingDelimiter("C:" + D), "C:" + D);
+  EXPECT_EQ(WithoutTrailingDelimiter(""), "");
+}
+
+// -ld with --dir: each directory once, at its first place, in full and
+// without a trailing delimiter; letter case as the search compares it.
+TEST(GivenDirsOnce, EachDirectoryOnceInItsFirstSpelling) {
+  const std::string cwd = WithTrailingDelimiter(platform::GetCurrentDir());
+  const std::string root = platform::ExpandFileName(D);
+  const std::vector<std::string> given = {"a", cwd + "a" + D, "a/../a", D, "b", "A"};
+  std::vector<std::string> expected = {cwd + "a", root, cwd + "b"};
+  if (!platform::FileNamesIgnoreCase()) expected.push_back(cwd + "A");
+  EXPECT_EQ(Items(GivenDirsOnce(given, false)), expected);
+  EXPECT_EQ(Items(GivenDirsOnce(given, true)),
+            (std::vector<std::string>{cwd + "a", root, cwd + "b", cwd + "A"}));
+}
+
 TEST(BuildSearchDirs, DropsEmptyPiecesAndDuplicates) {
   // A drive letter would be split at ":" on Linux; each target gets its own spelling.
   const bool windows = platform::PathListSeparator() == ';';

@@ -35,6 +35,14 @@ std::string WithTrailingDelimiter(const std::string& dir) {
   return dir + platform::PathDelimiter();
 }
 
+std::string WithoutTrailingDelimiter(const std::string& dir) {
+  if (dir.size() < 2) return dir;
+  const char last = dir.back();
+  if (last != '/' && last != platform::PathDelimiter()) return dir;
+  if (dir[dir.size() - 2] == ':') return dir;
+  return dir.substr(0, dir.size() - 1);
+}
+
 std::vector<std::string> SplitSearchPath(const std::string& pathValue) {
   const char separator = platform::PathListSeparator();
   // Quotes group only where the system's search reads them (Windows).

@@ -21,6 +21,10 @@ void SplitPathToList(const std::string& pathValue, TVXStrList& list);
 // ends with "\" or "/".
 std::string WithTrailingDelimiter(const std::string& dir);
 
+// dir without its trailing directory delimiter, unless that is the root's
+// ("/", "C:\"), which keeps it.
+std::string WithoutTrailingDelimiter(const std::string& dir);
+
 // The pieces of a PATH value as the system's own command search reads them:
 // split at the list separator, each trimmed, empty pieces kept (a trailing
 // one too: "a:" ends in the current directory to a Linux shell). On Windows

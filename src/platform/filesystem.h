@@ -48,6 +48,11 @@ std::string_view LongPathPrefix();
 // true on Windows, false on Linux.
 bool FileNamesIgnoreCase();
 
+// Whether the system's command search finds a command whatever the letter
+// case of the name it is given: true on Windows; false on Linux, where the
+// shells look up exactly the name typed.
+bool CommandNamesIgnoreCase();
+
 // The three times of a file, local time.
 struct FileTimes {
   TDateTime Creation = 0;
@@ -80,6 +85,15 @@ struct DirEntry {
 // hands it to FindFirstFileW; Linux opens the directory (one open, no stat)
 // and reads its records with getdents64, delivering "." and ".." and leaving
 // out deleted records (inode 0) as readdir does.
+//
+// The single-name form: a pattern whose last part is a name other than '*'
+// ("C:\Tools\tool.exe", "/usr/bin/python3") asks the directory for that
+// name instead of reading its entries, so a directory that may be searched
+// but not read still answers, as it answers the command search. Linux: one
+// statx of exactly that name (never a glob), delivering at most that entry.
+// Windows: FindFirstFileW/FindNextFileW of the pattern, every entry they
+// hand back (names compared without regard to case; a short 8.3 name leads
+// to its long one). Either way the listing is not open when no entry is.
 class DirectoryListing {
  public:
   explicit DirectoryListing(const std::string& pattern);
@@ -88,7 +102,8 @@ class DirectoryListing {
   DirectoryListing& operator=(const DirectoryListing&) = delete;
 
   // False when the listing could not be started (missing directory, a file,
-  // no access, a symbolic-link loop): there is nothing to list.
+  // no access, a symbolic-link loop; in the single-name form, no such
+  // entry): there is nothing to list.
   bool IsOpen() const;
   // Fills entry with the next entry; false when there is none left.
   bool Next(DirEntry& entry);
@@ -128,6 +143,13 @@ bool DirectoryExists(const std::string& name);
 // from one statx; Windows reads the attributes and then, for a directory, its
 // identity through a handle.
 bool DirectoryExists(const std::string& name, std::optional<FileIdentity>& identity);
+
+// Why dir cannot be used as a search uses it, in the system's words; empty
+// when it can. Either way dir must be an existing directory (links
+// followed). toList: its listing can start (Linux: it opens for reading;
+// Windows: FindFirstFileW of its entries starts); otherwise names in it can
+// be looked up (Linux: this user may search it).
+std::string DirectoryUseError(const std::string& dir, bool toList);
 
 // The attribute bits of name, or -1 when they cannot be read.
 std::int32_t GetFileAttrs(const std::string& name);

@@ -162,6 +162,67 @@ TEST(FileSystem, ListingOfALargeDirectoryDeliversEveryEntryOnce) {
   EXPECT_EQ(seen.count(".."), 1u);
 }
 
+// The single-name form asks the directory for one name: it delivers that
+// entry, with its kind, as the directory's listing would, or nothing.
+TEST(FileSystem, SingleNameListingDeliversThatEntryAlone) {
+  TempTree tree;
+  tree.File("d/tool.exe");
+  tree.File("d/other.exe");
+  tree.Dir("d/sub");
+  const std::string dir = tree.Path("d") + platform::PathDelimiter();
+  struct Case {
+    std::string name;
+    std::map<std::string, std::int32_t> delivered;  // name: kind bits
+  } cases[] = {
+      {"tool.exe", {{"tool.exe", 0}}},
+      {"sub", {{"sub", platform::kFileAttrDirectory}}},
+      {"missing", {}},
+      // The system's own letter-case rule: Windows hands back the stored name.
+      {"TOOL.EXE", platform::FileNamesIgnoreCase()
+                       ? std::map<std::string, std::int32_t>{{"tool.exe", 0}}
+                       : std::map<std::string, std::int32_t>{}},
+  };
+  for (const auto& c : cases) {
+    platform::DirectoryListing listing(dir + c.name);
+    EXPECT_EQ(listing.IsOpen(), !c.delivered.empty()) << c.name;
+    std::map<std::string, std::int32_t> delivered;
+    platform::DirEntry entry;
+    while (listing.Next(entry)) {
+      platform::ResolveEntryKind(dir + c.name, entry);
+      delivered[entry.Name] = entry.Attrs & kKind;
+    }
+    EXPECT_EQ(delivered, c.delivered) << c.name;
+  }
+}
+
+// What a search needs of a directory: to exist, and to open for its listing
+// or (for a name at a time) to be searched.
+TEST(FileSystem, DirectoryUseErrorSaysWhyInTheSystemsWords) {
+  TempTree tree;
+  const std::string dir = tree.Dir("d");
+  const std::string file = tree.File("f");
+  for (const bool toList : {true, false}) {
+    EXPECT_EQ(platform::DirectoryUseError(dir, toList), "") << toList;
+    EXPECT_EQ(platform::DirectoryUseError(dir + platform::PathDelimiter(), toList), "") << toList;
+    EXPECT_NE(platform::DirectoryUseError(tree.Path("missing"), toList), "") << toList;
+    EXPECT_NE(platform::DirectoryUseError(file, toList), "") << toList;
+    EXPECT_NE(platform::DirectoryUseError(std::string("a\0b", 3), toList), "") << toList;
+  }
+#ifndef _WIN32
+  EXPECT_EQ(platform::DirectoryUseError(tree.Path("missing"), true), "No such file or directory");
+  EXPECT_EQ(platform::DirectoryUseError(file, false), "Not a directory");
+  if (geteuid() != 0) {
+    // Root reads and searches any directory; others need the permission bits.
+    ASSERT_EQ(chmod(dir.c_str(), 0333), 0);
+    EXPECT_EQ(platform::DirectoryUseError(dir, true), "Permission denied");
+    EXPECT_EQ(platform::DirectoryUseError(dir, false), "");
+    ASSERT_EQ(chmod(dir.c_str(), 0666), 0);
+    EXPECT_EQ(platform::DirectoryUseError(dir, false), "Permission denied");
+    chmod(dir.c_str(), 0755);
+  }
+#endif
+}
+
 // The directory test that also tells the directory's identity.
 TEST(FileSystem, DirectoryExistsWithItsIdentity) {
   TempTree tree;
@@ -615,6 +676,48 @@ TEST(FileSystem, LinuxSingleNameLookupNeverGlobs) {
   EXPECT_EQ(platform::DecodeDateTime(times.LastWrite).Year, 2001);
   EXPECT_FALSE(platform::GetEntryTimes(tree.Path("x*"), times));
   EXPECT_FALSE(platform::GetEntryTimes(tree.Path("?b"), times));
+  // The single-name form of a listing too.
+  std::vector<std::string> delivered;
+  for (const char* name : {"a*", "x*", "?b"}) {
+    platform::DirectoryListing listing(tree.Path(name));
+    platform::DirEntry entry;
+    while (listing.Next(entry)) delivered.push_back(entry.Name);
+  }
+  EXPECT_EQ(delivered, std::vector<std::string>{"a*"});
+}
+
+// The single-name form settles a link's kind and identifies what an entry
+// leads to as a listing does, with no descriptor of the directory.
+TEST(FileSystem, LinuxSingleNameListingOfLinks) {
+  TempTree tree;
+  const std::string dir = tree.Dir("top/dir");
+  const std::string file = tree.File("top/file");
+  ASSERT_EQ(symlink(dir.c_str(), tree.Path("top/to-dir").c_str()), 0);
+  ASSERT_EQ(symlink(file.c_str(), tree.Path("top/to-file").c_str()), 0);
+  const struct {
+    const char* name;
+    std::int32_t kind;
+    const std::string& target;
+  } cases[] = {
+      {"to-dir", platform::kFileAttrReparsePoint | platform::kFileAttrDirectory, dir},
+      {"to-file", platform::kFileAttrReparsePoint, file},
+      {"dir", platform::kFileAttrDirectory, dir},
+  };
+  for (const auto& c : cases) {
+    const std::string pattern = tree.Path("top") + "/" + c.name;
+    platform::DirectoryListing listing(pattern);
+    platform::DirEntry entry;
+    ASSERT_TRUE(listing.Next(entry)) << c.name;
+    EXPECT_EQ(entry.Name, c.name);
+    platform::DirEntry resolved = entry;
+    platform::ResolveEntryKind(pattern, resolved);
+    EXPECT_EQ(resolved.Attrs & kKind, c.kind) << c.name;
+    listing.Identify(entry);
+    EXPECT_EQ(entry.Attrs & kKind, c.kind) << c.name;
+    EXPECT_TRUE(entry.Identified) << c.name;
+    EXPECT_EQ(entry.Identity, platform::GetFileIdentity(c.target)) << c.name;
+    EXPECT_FALSE(listing.Next(entry)) << c.name;
+  }
 }
 
 TEST(FileSystem, LinuxNamesThatAreNotUtf8AreListedByteForByte) {

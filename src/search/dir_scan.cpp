@@ -127,6 +127,29 @@ std::vector<std::string> MatchingNames(ListingCache& cache, const std::string& m
   return std::move(scan.Files);
 }
 
+bool CanLookUp(const std::string& mask) {
+  return IsPlainName(mask) && mask.find('/') == std::string::npos &&
+         mask.find(platform::PathDelimiter()) == std::string::npos;
+}
+
+std::vector<std::string> LookedUpNames(ListingCache& cache, const std::string& mask,
+                                       const std::string& dir, bool acceptLinks) {
+  const TMask& parsed = cache.MaskFor(mask);
+  const std::string pattern = dir + Separator() + mask;
+  std::vector<std::string> names;
+  ForEachListed(
+      pattern, false,
+      [&](platform::DirEntry& entry) {
+        platform::ResolveEntryKind(pattern, entry);
+        if (IsFileEntry(entry, acceptLinks) && parsed.Matches(entry.Name))
+          names.push_back(std::move(entry.Name));
+        return true;
+      },
+      AllNames(), cache.Stop());
+  SortNames(names);
+  return names;
+}
+
 }  // namespace search
 
 void ListMatchingFiles(const std::string& Mask, const std::string& Dir, TVXStrList& List,

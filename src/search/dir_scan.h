@@ -81,4 +81,20 @@ void ScanListed(const std::string& dir, ScanMasks& masks, const ScanRequest& req
 std::vector<std::string> MatchingNames(ListingCache& cache, const std::string& mask,
                                        const std::string& dir, bool acceptLinks);
 
+// Whether dir can be asked for mask's names one by one (LookedUpNames)
+// instead of being listed: a plain name (IsPlainName) without a directory
+// separator.
+bool CanLookUp(const std::string& mask);
+
+// What MatchingNames gives for a directory it can list, found by asking dir
+// for mask, a name that CanLookUp, with the single-name form of a listing
+// (platform::DirectoryListing), so that a directory that may be searched but
+// not read answers too. Each entry the system hands back is tested against
+// the mask (parsed through cache, with its case rule): on Windows the system
+// compares names without regard to case and a short name leads to its long
+// one. The answer is a listing's only where a name the system finds is one
+// the mask matches: masks with regard to case on Linux, any mask on Windows.
+std::vector<std::string> LookedUpNames(ListingCache& cache, const std::string& mask,
+                                       const std::string& dir, bool acceptLinks);
+
 }  // namespace search

@@ -8,6 +8,7 @@
 
 #include "platform/filesystem.h"
 #include "search/collect.h"
+#include "search/dir_scan.h"
 #include "search/listing.h"
 #include "search/listing_cache.h"
 #include "search/file_info.h"
@@ -84,14 +85,16 @@ bool RenameMatches(const std::string& fromDir, const std::string& toDir,
 // over from the earlier input that names the same directory.
 class InputMatches {
  public:
-  explicit InputMatches(const std::vector<TFSItem>& items)
-      : items_(items), dirs_(LookAtInputDirs(items)) {}
+  // lookUp: which inputs ask their directories for each name.
+  InputMatches(const std::vector<TFSItem>& items, std::vector<bool> lookUp)
+      : items_(items), dirs_(LookAtInputDirs(items)), lookUp_(std::move(lookUp)) {}
 
   const InputDirs& Dirs() const { return dirs_; }
 
   // Hands the files mask matches for input i to onFile (CollectFiles' files,
-  // in its order), reading the directory only when no earlier input did;
-  // false when onFile or the cache's stop flag ended the run.
+  // in its order), reading the directory (or asking it for the name) only
+  // when no earlier input did; false when onFile or the cache's stop flag
+  // ended the run.
   bool Each(search::ListingCache& cache, std::size_t i, const std::string& mask,
             const search::FileFoundFunc& onFile) {
     const std::string& dir = dirs_.Dirs[i];
@@ -106,17 +109,24 @@ class InputMatches {
       const auto it = matchesOf_.find({earlier, mask});
       taken = it != matchesOf_.end() && RenameMatches(dirs_.Dirs[earlier], dir, it->second, paths);
     }
-    if (!taken) CollectFiles(cache, mask, dir, paths, 0, true, true);
+    const std::string prefix = search::FoundPathPrefix(dir);
+    if (!taken && lookUp_[i]) {
+      for (const std::string& name :
+           search::LookedUpNames(cache, mask, search::WalkStart(dir), true))
+        paths.push_back(prefix + name);
+    } else if (!taken) {
+      CollectFiles(cache, mask, dir, paths, 0, true, true);
+    }
     if (dirs_.ListedAgain[i]) matchesOf_[{i, mask}] = paths;
-    const std::size_t prefix = search::FoundPathPrefix(dir).size();
     for (const std::string& path : paths)
-      if (!onFile(path, path.substr(prefix))) return false;
+      if (!onFile(path, path.substr(prefix.size()))) return false;
     return true;
   }
 
  private:
   const std::vector<TFSItem>& items_;
   const InputDirs dirs_;
+  const std::vector<bool> lookUp_;
   // The matches of the inputs in ListedAgain, by input and mask, as listed.
   std::map<std::pair<std::size_t, std::string>, std::vector<std::string>> matchesOf_;
 };
@@ -218,7 +228,8 @@ bool TVXFileSearcher::SearchInputs(const ResultSink& take, bool findDuplicates) 
   search::ListingCache cache(false, MasksCaseSensitive);
   cache.SetStop(Stop);
   cache.SetWalkThreads(Threads);
-  InputMatches inputMatches(Items_);
+  const std::vector<bool> lookUp = InputsLookingUp();
+  InputMatches inputMatches(Items_, lookUp);
   const InputDirs& inputDirs = inputMatches.Dirs();
   std::optional<Repeats> repeats;
   if (findDuplicates) repeats.emplace(Items_, inputDirs);
@@ -268,11 +279,13 @@ bool TVXFileSearcher::SearchInputs(const ResultSink& take, bool findDuplicates) 
   std::atomic<bool> halt{false};
   RunInOrder<search::ListingAhead>(
       Items_.size(), threads, 2 * static_cast<std::size_t>(threads),
-      [this, &inputDirs](std::size_t i) {
-        // A tree's walk lists its directories itself, as it goes, and a
-        // directory listed before is not read again.
+      [this, &inputDirs, &lookUp](std::size_t i) {
+        // A tree's walk lists its directories itself, as it goes, a
+        // directory listed before is not read again, and one asked for its
+        // names is not listed at all.
         const std::string& dir = inputDirs.Dirs[i];
-        if (Items_[i].RecurseDepth > 0 || dir.empty() || inputDirs.SameAs[i] != kNoInput)
+        if (Items_[i].RecurseDepth > 0 || dir.empty() || inputDirs.SameAs[i] != kNoInput ||
+            lookUp[i])
           return search::ListingAhead();
         return search::ReadListingAhead(dir);
       },
@@ -316,7 +329,8 @@ bool TVXFileSearcher::SearchEach(const std::function<bool(const std::string& fil
 bool TVXFileSearcher::AnyFileFound() {
   search::ListingCache cache(false, MasksCaseSensitive);
   cache.SetStop(Stop);
-  InputMatches inputMatches(Items_);
+  const std::vector<bool> lookUp = InputsLookingUp();
+  InputMatches inputMatches(Items_, lookUp);
   const InputDirs& inputDirs = inputMatches.Dirs();
   for (std::size_t i = 0; i < Items_.size(); ++i) {
     const TFSItem& item = Items_[i];
@@ -328,12 +342,13 @@ bool TVXFileSearcher::AnyFileFound() {
     // The start directory is listed for its files and then, by the walk,
     // for its subdirectories: keep its entries while this input runs.
     cache.SetKeepDirs(masks.size() > 1 || item.RecurseDepth > 0);
-    if (inputDirs.SameAs[i] == kNoInput && !inputDirs.ListedAgain[i]) {
+    if (inputDirs.SameAs[i] == kNoInput && !inputDirs.ListedAgain[i] && !lookUp[i]) {
       if (search::AnyFileMatches(cache, masks, dir, item.RecurseDepth, true, true, Accept))
         return true;
     } else {
-      // A directory that comes twice (no tree walk): its files, mask by mask,
-      // as AnyFileMatches tests them, listed once for both inputs.
+      // A directory that comes twice (no tree walk), or one asked for its
+      // names: its files, mask by mask, as AnyFileMatches tests them, a
+      // directory listed once for both inputs.
       bool found = false;
       for (const std::string& mask : masks) {
         inputMatches.Each(cache, i, mask, [&](const std::string& path, const std::string&) {
@@ -346,6 +361,28 @@ bool TVXFileSearcher::AnyFileFound() {
     cache.ForgetDirs();
   }
   return false;
+}
+
+bool TVXFileSearcher::LooksUp(std::size_t i) const {
+  const TFSItem& item = Items_[i];
+  // Linux looks names up exactly as given, Windows without regard to case.
+  if (!DirectLookup || item.RecurseDepth != 0 ||
+      !(MasksCaseSensitive || platform::FileNamesIgnoreCase()))
+    return false;
+  const std::vector<std::string> masks = UsedMasks(item);
+  return !masks.empty() && std::all_of(masks.begin(), masks.end(), search::CanLookUp);
+}
+
+std::vector<bool> TVXFileSearcher::InputsLookingUp() const {
+  std::vector<bool> lookUp(Items_.size());
+  for (std::size_t i = 0; i < Items_.size(); ++i) lookUp[i] = LooksUp(i);
+  return lookUp;
+}
+
+std::string TVXFileSearcher::DirUseError(std::int32_t input) const {
+  const std::size_t i = static_cast<std::size_t>(input);
+  const std::string dir = Trim(Items_[i].Dir);
+  return dir.empty() ? std::string() : platform::DirectoryUseError(dir, !LooksUp(i));
 }
 
 bool TVXFileSearcher::StopRequested() const {
@@ -361,6 +398,7 @@ void TVXFileSearcher::GetResults(TVXStrList& List) const {
 void TVXFileSearcher::Clear() {
   Items_.clear();
   MasksCaseSensitive = false;
+  DirectLookup = false;
   FileCountLimit = 0;
   ResultInfoMode = rimNone;
   Threads = 1;

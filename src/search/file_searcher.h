@@ -59,6 +59,15 @@ class TVXFileSearcher {
   const std::atomic<bool>* Stop = nullptr;
   // Whether masks match with regard to letter case.
   bool MasksCaseSensitive = false;
+  // Whether an input without subdirectory levels whose masks are all plain
+  // names (search::CanLookUp) asks its directory for each name, mask by
+  // mask, instead of listing it, as the shells' command search does: a
+  // directory that may be searched but not read then yields its files too.
+  // Results, their order and the removal of repeats are those of a listing.
+  // It is used only where a lookup answers as a listing would: masks with
+  // regard to case, or a system whose names ignore case (where each name it
+  // hands back is tested against the mask). Otherwise the input is listed.
+  bool DirectLookup = false;
 
   // Adds an input as given (no trimming or checks); returns its index.
   std::int32_t AddInput(const std::string& Dir, const std::vector<std::string>& Masks,
@@ -96,6 +105,12 @@ class TVXFileSearcher {
   // of a directory that comes again, and raises as Search does.
   bool AnyFileFound();
 
+  // Why the input's directory cannot be searched the way the search would
+  // search it (listed, or asked for its names under DirectLookup), in the
+  // system's words: it is missing, no directory, or may not be listed or
+  // searched. Empty when it can be, and for a blank directory.
+  std::string DirUseError(std::int32_t input) const;
+
   // Clears List, then adds every result's file name: inputs in order, each
   // input's results in order.
   void GetResults(TVXStrList& List) const;
@@ -114,6 +129,9 @@ class TVXFileSearcher {
   using ResultSink =
       std::function<bool(std::size_t input, const std::string& path, bool repeated)>;
   bool SearchInputs(const ResultSink& take, bool findDuplicates);
+  // Whether input i is asked for its names (DirectLookup) instead of listed.
+  bool LooksUp(std::size_t i) const;
+  std::vector<bool> InputsLookingUp() const;
 
   std::vector<TFSItem> Items_;
 };

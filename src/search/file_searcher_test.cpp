@@ -464,6 +464,7 @@ struct Settings {
   bool rejectB = false;  // Accept passes over every "b.exe"
   bool caseSensitive = false;
   unsigned threads = 1;
+  bool lookUp = false;  // DirectLookup
 };
 
 void Prepare(TVXFileSearcher& searcher, const std::vector<Input>& inputs, const Settings& s,
@@ -475,6 +476,7 @@ void Prepare(TVXFileSearcher& searcher, const std::vector<Input>& inputs, const 
   searcher.FileCountLimit = s.limit;
   searcher.MasksCaseSensitive = s.caseSensitive;
   searcher.Threads = s.threads;
+  searcher.DirectLookup = s.lookUp;
   if (s.rejectB)
     searcher.Accept = [](const std::string& name) { return name.find("b.exe") == std::string::npos; };
 }
@@ -559,6 +561,62 @@ TEST(FileSearcher, SearchEachHandsOnWhatTheCollectingSearchLists) {
       }
     }
   }
+}
+
+// Asking each directory for each plain name gives what listing it gives, in
+// every way of searching: inputs and masks in order, a mask naming a
+// directory, a link or a dot entry, names that differ in case or by a
+// trailing dot, one directory under two names, repeats, the limit, the
+// filter and threads. Masks that are not all plain names, and on Linux masks
+// that ignore case (an exact lookup would miss "Tool"), are listed.
+TEST(FileSearcher, DirectLookupAnswersAsTheListing) {
+  TempTree tree;
+  for (const char* name : {"bin/tool.exe", "bin/b.exe", "bin/A.EXE", "bin/notes.txt",
+                           "bin/sub/tool.exe", "other/tool.exe", "other/b.exe"})
+    tree.File(name);
+  const std::string bin = tree.Path("bin");
+#ifdef _WIN32
+  const std::string second = tree.Path("BIN");
+#else
+  std::filesystem::create_directory_symlink(bin, tree.Native("link"));
+  std::filesystem::create_symlink(tree.Path("bin/tool.exe"), tree.Native("bin/to-tool"));
+  std::filesystem::create_symlink(tree.Path("nowhere"), tree.Native("bin/dangling"));
+  const std::string second = tree.Path("link");
+#endif
+  const std::vector<std::string> names = {"tool.exe", "a.exe",   "A.EXE",  "sub",     "missing",
+                                          "to-tool",  "dangling", ".",     "..",      "tool.exe.",
+                                          "b.exe",    "tool.exe"};
+  const struct {
+    const char* what;
+    std::vector<Input> inputs;
+  } cases[] = {
+      {"plain names", {{bin, names, 0}, {tree.Path("other"), names, 0}, {tree.Path("missing"), names, 0}}},
+      {"one directory under two names", {{bin, names, 0}, {second, {"b.exe", "tool.exe"}, 0}, {bin, names, 0}}},
+      {"a tree and a mask", {{bin, {"tool.exe"}, 1}, {bin, {"tool.exe", "*.txt"}, 0}}},
+  };
+  const Settings settings[] = {
+      {0, false, true, 1}, {3, false, true, 1}, {0, true, true, 1}, {0, false, true, 4},
+      {0, false, false, 1},
+  };
+  for (const auto& c : cases) {
+    for (Settings s : settings) {
+      const std::vector<std::string> listed = Collected(c.inputs, s, tree);
+      s.lookUp = true;
+      EXPECT_EQ(Collected(c.inputs, s, tree), listed) << c.what << ", limit " << s.limit;
+      bool whole = false;
+      EXPECT_EQ(Streamed(c.inputs, s, tree, 0, whole), listed) << c.what << ", limit " << s.limit;
+      TVXFileSearcher asker;
+      Prepare(asker, c.inputs, s, tree);
+      EXPECT_EQ(asker.AnyFileFound(), !listed.empty()) << c.what;
+    }
+  }
+  // Masks that ignore case find "tool.exe" for "TOOL.EXE" with DirectLookup
+  // too: on Linux the directory is listed for them.
+  TVXFileSearcher searcher;
+  searcher.AddInput(bin, {"TOOL.EXE", "B.exe"}, 0);
+  searcher.DirectLookup = true;
+  searcher.Search();
+  EXPECT_EQ(Found(tree, searcher), (std::vector<std::string>{"bin/tool.exe", "bin/b.exe"}));
 }
 
 // A file is handed on as soon as its directory is listed: what appears in a

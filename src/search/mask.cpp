@@ -221,3 +221,7 @@ bool NameMatchesMask(std::string_view fileName, std::string_view maskText, bool 
   const TMask mask(maskText, caseSensitive);
   return mask.Matches(fileName);
 }
+
+bool IsPlainName(std::string_view maskText) {
+  return maskText.find_first_of("*?[") == std::string_view::npos;
+}

@@ -71,3 +71,7 @@ class TMask {
 // Parses maskText anew and matches fileName against it (an invalid mask raises
 // on every call). To match many names, build one TMask and call Matches.
 bool NameMatchesMask(std::string_view fileName, std::string_view maskText, bool caseSensitive);
+
+// Whether maskText is a plain name: no '*', '?' or '[', so that it matches
+// only the name it spells (with or without regard to letter case).
+bool IsPlainName(std::string_view maskText);

@@ -6,6 +6,7 @@ first unless NoDefaultCurrentDirectoryInExePath is set."""
 
 from __future__ import annotations
 
+import json
 import os
 
 import pytest
@@ -153,3 +154,94 @@ def test_help_describes_the_new_options_for_the_target(dirscry, tmp_path):
         assert "regular files you may execute" in text
         assert "writable by other users" in text
     assert "sorting orders the names by their first entry" in text
+
+
+def test_a_command_name_matches_as_the_command_search_matches_it(dirscry, tmp_path):
+    # Twins that differ in letter case: the shells find only the exact name,
+    # Windows finds either; --conflicts -x agrees with -x. Masks without -x
+    # keep their own rule: letter case ignored unless -cs=1.
+    c1, c2 = tmp_path / "c1", tmp_path / "c2"
+    ext = ".exe" if dirscry.is_windows else ""
+    executable(c1 / f"Tool{ext}")
+    executable(c2 / f"tool{ext}")
+    upper, lower = dirscry.path(c1 / f"Tool{ext}"), dirscry.path(c2 / f"tool{ext}")
+    both = (0, [upper, lower])
+    cases = {
+        "tool -x": (["tool", "-x"], both if dirscry.is_windows else (0, [lower])),
+        "TOOL -x": (["TOOL", "-x"], both if dirscry.is_windows else (2, [])),
+        "TOOL -x -cs=1": (["TOOL", "-x", "-cs=1"], both if dirscry.is_windows else (2, [])),
+        "Tool -x": (["Tool", "-x"], both if dirscry.is_windows else (0, [upper])),
+        "a set -x": ([f"[t]ool{ext}", "-x"], both if dirscry.is_windows else (0, [lower])),
+        "tool TOOL -x": (["tool", "TOOL", "-x"], both if dirscry.is_windows else (0, [lower])),
+        "--conflicts -x": (["tool", "-x", "--conflicts"],
+                           both if dirscry.is_windows else (2, [])),
+        "no -x": ([f"tool{ext}"], both),
+        "no -x, -cs=1": ([f"tool{ext}", "-cs=1"], (0, [lower])),
+    }
+    got = {}
+    for name, (args, _) in cases.items():
+        r = dirscry.run(args, path=[c1, c2], cwd=tmp_path)
+        got[name] = (r.code, listed(r))
+    assert got == {name: expected for name, (_, expected) in cases.items()}
+
+
+def test_linux_a_directory_that_may_be_searched_but_not_read(dirscry, shared_tmp):
+    # As the shells do, -x asks a directory for a name; a mask needs its
+    # listing, and so does a search without -x.
+    hidden, open_ = shared_tmp / "hidden", shared_tmp / "open"
+    executable(hidden / "t1")
+    executable(open_ / "t2")
+    executable(open_ / "t1")
+    os.chmod(hidden, 0o333)
+    H, O1, O2 = str(hidden / "t1"), str(open_ / "t1"), str(open_ / "t2")
+    cases = {
+        "a name": (["t1", "-x"], (0, [H, O1])),
+        "names": (["t2", "t1", "-x"], (0, [H, O2, O1])),
+        "conflicts": (["t1", "-x", "--conflicts"], (0, [H, O1])),
+        "a mask": (["t*", "-x"], (0, [O1, O2])),
+        "names and a mask": (["t1", "t*", "-x"], (0, [O1, O2])),
+        "no -x": (["t1"], (0, [O1])),
+    }
+    got = {}
+    for name, (args, _) in cases.items():
+        r = run_as_nobody(dirscry, args, path=[hidden, open_], cwd=shared_tmp)
+        got[name] = (r.code, listed(r))
+    assert got == {name: expected for name, (_, expected) in cases.items()}
+    r = run_as_nobody(dirscry, ["t1", "-x", "-q"], path=[hidden], cwd=shared_tmp)
+    assert (r.code, r.out) == (0, b"")
+    # Given with --dir, the directory serves -x; a listing of it cannot start.
+    r = run_as_nobody(dirscry, ["t1", "-x", f"--dir={hidden}"], path=[open_], cwd=shared_tmp)
+    assert (r.code, listed(r), r.err) == (0, [H], b"")
+    r = run_as_nobody(dirscry, ["t1", f"--dir={hidden}"], path=[open_], cwd=shared_tmp)
+    assert (r.code, listed(r)) == (2, [])
+    assert f'dirscry: cannot search "{hidden}": Permission denied' in r.err.decode().splitlines()
+
+
+def test_windows_conflicts_group_the_forms_of_a_command(dirscry, tmp_path):
+    windows_only(dirscry)
+    a, b = tmp_path / "a", tmp_path / "b"
+    for f in (a / "tool.bat", b / "tool.exe", b / "tool.cmd", b / "other.exe", a / "tool.txt"):
+        put(f, 2)
+    A, B = (lambda n: dirscry.path(a / n)), (lambda n: dirscry.path(b / n))
+    # The one that runs first: directory order, then PATHEXT order
+    # (.COM;.EXE;.BAT;.CMD;...) within a directory, whatever the name order.
+    runs_first = [A("tool.bat"), B("tool.exe"), B("tool.cmd")]
+    cases = {
+        "tool -x": (["tool", "-x"], {}, (0, runs_first)),
+        "tool -x --conflicts": (["tool", "-x", "--conflicts"], {}, (0, runs_first)),
+        "* -x --conflicts": (["*", "-x", "--conflicts"], {}, (0, runs_first)),
+        "PATHEXT order": (["tool", "-x", "--conflicts"], {"PATHEXT": ".CMD;.EXE"},
+                          (0, [B("tool.cmd"), B("tool.exe")])),
+        "one form only": (["other", "-x", "--conflicts"], {}, (2, [])),
+        "no -x": (["tool.*", "--conflicts"], {}, (2, [])),
+    }
+    got = {}
+    for name, (args, env, _) in cases.items():
+        r = dirscry.run(args, path=[a, b], cwd=tmp_path, env=env)
+        got[name] = (r.code, listed(r))
+    assert got == {name: expected for name, (_, _, expected) in cases.items()}
+    r = dirscry.run(["tool", "-x", "--conflicts", "--json"], path=[a, b], cwd=tmp_path)
+    files = [rec["data"] for rec in map(json.loads, r.out.decode().splitlines())
+             if rec["type"] == "file"]
+    assert [(f["path"]["text"], f["shadowed"]) for f in files] == [
+        (runs_first[0], False), (runs_first[1], True), (runs_first[2], True)]

@@ -127,7 +127,12 @@ def test_dir_that_names_no_directory_finds_nothing(dirscry, three_dirs):
                      f"--dir={dirscry.path(root / 'a' / 'a.txt')}", "-u"],
                     path=[root / "onpath"], cwd=root)
     assert r.code == 2
-    assert (r.err_lines, r.lines[:1]) == (["No files found."], ["Files: 0"])
+    # Each directory that cannot be searched is named with the system's
+    # reason, then the run ends as any that finds nothing.
+    assert [line.split('": ')[0] for line in r.err_lines[:2]] == [
+        f'dirscry: cannot search "{dirscry.path(path)}' for path in (root / "missing", root / "a" / "a.txt")
+    ]
+    assert (r.err_lines[2:], r.lines[:1]) == (["No files found."], ["Files: 0"])
 
 
 def test_dir_with_blanks_as_typed_on_windows(dirscry, tmp_path):
@@ -191,3 +196,51 @@ def test_executables_along_another_variable_or_given_dirs(dirscry, tmp_path):
         r = dirscry.run(args, path=value, env=env, cwd=here)
         got[name] = (r.code, listed(r))
     assert got == {name: expected for name, (_, expected) in cases.items()}
+
+
+def test_dir_that_cannot_be_searched_is_named_and_the_others_searched(dirscry, three_dirs):
+    root = three_dirs
+    missing, file = root / "missing", root / "a" / "a.txt"
+    reasons = {missing: "No such file or directory", file: "Not a directory"}
+
+    def messages(r):
+        lines = r.err.decode("utf-8", errors="replace").replace("\r\n", "\n").splitlines()
+        return [l for l in lines if l.startswith("dirscry: cannot search")]
+
+    def expected(*dirs):
+        if dirscry.is_windows:
+            # The system's own words, in Windows' language.
+            return [f'dirscry: cannot search "{dirscry.path(d)}": ' for d in dirs]
+        return [f'dirscry: cannot search "{d}": {reasons[d]}' for d in dirs]
+
+    def comparable(lines):
+        # On Windows only up to the reason, which must be there.
+        if not dirscry.is_windows:
+            return lines
+        assert all(not l.endswith(": ") for l in lines), lines
+        return [l[:l.index('": ') + 3] for l in lines]
+
+    r = dirscry.run(["*.txt", f"--dir={dirscry.path(missing)}", "--dir=a/a.txt", "--dir=b"],
+                    path=[root / "onpath"], cwd=root)
+    assert (r.code, listed(r)) == (0, found_in(dirscry, root, "b"))
+    assert comparable(messages(r)) == expected(missing, file)
+    # Nothing else found: exit code 2, as for any search that finds nothing.
+    r = dirscry.run(["*.txt", f"--dir={dirscry.path(missing)}", "-q"], cwd=root)
+    assert (r.code, r.out, comparable(messages(r))) == (2, b"", expected(missing))
+    # Pieces of a variable are not named: a missing one is common and harmless.
+    r = dirscry.run(["*.txt"], path=[missing, root / "onpath"], cwd=root)
+    assert (r.code, listed(r), r.err) == (0, found_in(dirscry, root, "onpath"), b"")
+
+
+def test_list_dirs_shows_each_given_directory_once_normalised(dirscry, three_dirs):
+    root = three_dirs
+    a, b = dirscry.path(root / "a"), dirscry.path(root / "b")
+    spellings = ["a", dirscry.path_dir(root / "a"), dirscry.path(root / "c" / ".." / "a"),
+                 "b" + dirscry.dirsep, "./a"]
+    if dirscry.is_windows:
+        spellings.append("A")  # Windows names ignore letter case
+    r = dirscry.run(["-ld", *(f"--dir={s}" for s in spellings)], path=[root / "onpath"],
+                    cwd=root)
+    assert (r.code, r.lines) == (0, [a, b])
+    r = dirscry.run(["-ld", "-n", "--dir=b", "--dir=a", f"--dir={b}"], cwd=root)
+    assert (r.code, r.lines) == (0, [f" 1.  {b}", f" 2.  {a}"])

@@ -48,4 +48,4 @@ def run_as_nobody(dirscry, args, *, path, cwd):
     done = subprocess.run(command, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
     from conftest import Result
-    return Result(done.returncode, done.stdout)
+    return Result(done.returncode, done.stdout, done.stderr)

@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/system_error.h"
 #include "platform/posix/local_time.h"
 #include "platform/posix/statx_identity.h"
 #include "platform/process.h"
@@ -23,6 +25,8 @@ char PathDelimiter() { return '/'; }
 std::string_view LongPathPrefix() { return {}; }
 
 bool FileNamesIgnoreCase() { return false; }
+
+bool CommandNamesIgnoreCase() { return false; }
 
 namespace {
 
@@ -98,11 +102,20 @@ bool LeadsToDir(const std::string& name) {
   return Stat(name, true, STATX_TYPE, st) && IsDir(st);
 }
 
-// The directory part of a listing pattern: "dir/*" gives "dir/".
+// The directory part of a listing pattern, its separator kept: "dir/*" and
+// "dir/name" give "dir/".
 std::string PatternDir(const std::string& pattern) {
-  std::string dir = pattern;
-  if (!dir.empty() && dir.back() == '*') dir.pop_back();
-  return dir;
+  const auto slash = pattern.rfind('/');
+  return slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
+}
+
+// The name a single-name pattern asks for ("dir/name" gives "name"); empty
+// for a pattern that lists every entry ("dir/*", or "dir/" as it stands).
+std::string_view PatternSingleName(const std::string& pattern) {
+  const auto slash = pattern.rfind('/');
+  const std::string_view last = std::string_view(pattern).substr(
+      slash == std::string::npos ? 0 : slash + 1);
+  return last == "*" ? std::string_view() : last;
 }
 
 }  // namespace
@@ -120,6 +133,14 @@ struct DirectoryListing::State {
   std::size_t next = 0;    // offset of the next record
   bool atEnd = false;      // the system has no more records (or failed)
   const struct dirent64* current = nullptr;  // the record Advance moved to
+
+  // The single-name form: the entry found (its own statx type), delivered
+  // once; no descriptor is opened.
+  bool single = false;
+  std::string singlePath;  // the pattern itself
+  std::string singleName;
+  struct statx singleStat {};
+  bool singleDelivered = false;
 
   // The next record's place, refilling the buffer as needed; null at the end.
   const struct dirent64* NextRecord() {
@@ -141,7 +162,15 @@ struct DirectoryListing::State {
 };
 
 DirectoryListing::DirectoryListing(const std::string& pattern) : state_(new State) {
-  const std::string dir = PatternDir(pattern);
+  const std::string_view single = PatternSingleName(pattern);
+  if (!single.empty()) {
+    // Asking for the name needs only search permission on the directory.
+    state_->single = Stat(pattern, false, STATX_TYPE, state_->singleStat);
+    state_->singlePath = pattern;
+    state_->singleName.assign(single);
+    return;
+  }
+  const std::string dir = pattern.empty() || pattern.back() == '/' ? pattern : PatternDir(pattern);
   if (!UsableName(dir)) return;
   state_->fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
 }
@@ -150,9 +179,15 @@ DirectoryListing::~DirectoryListing() {
   if (state_->fd >= 0) close(state_->fd);
 }
 
-bool DirectoryListing::IsOpen() const { return state_->fd >= 0; }
+bool DirectoryListing::IsOpen() const { return state_->fd >= 0 || state_->single; }
 
 bool DirectoryListing::Advance(std::string_view& name) {
+  if (state_->single) {
+    if (state_->singleDelivered) return false;
+    state_->singleDelivered = true;
+    name = state_->singleName;
+    return true;
+  }
   if (state_->fd < 0) return false;
   const struct dirent64* d = state_->NextRecord();
   // A record without an inode number is a deleted entry: readdir skips those too.
@@ -164,6 +199,17 @@ bool DirectoryListing::Advance(std::string_view& name) {
 }
 
 void DirectoryListing::Fill(DirEntry& entry) {
+  if (state_->single) {
+    if (!state_->singleDelivered) return;
+    // The entry's type as a listing record would give it.
+    const struct statx& st = state_->singleStat;
+    entry.Name = state_->singleName;
+    entry.Identified = false;
+    entry.Identity.reset();
+    entry.KindPending = IsLink(st) || !(st.stx_mask & STATX_TYPE);
+    entry.Attrs = IsLink(st) ? kFileAttrReparsePoint : IsDir(st) ? kFileAttrDirectory : 0;
+    return;
+  }
   const struct dirent64* d = state_->current;
   if (d == nullptr) return;
   entry.Name.assign(d->d_name);
@@ -196,15 +242,16 @@ bool DirectoryListing::Next(DirEntry& entry) {
 }
 
 void DirectoryListing::Identify(DirEntry& entry) {
-  if (state_->fd < 0) return;
+  if (state_->fd < 0 && !state_->single) return;
   const bool mayBeDir = (entry.Attrs & kFileAttrDirectory) != 0 || entry.KindPending;
   if (!mayBeDir || entry.Name == "." || entry.Name == "..") return;
-  const int fd = state_->fd;
+  // The single-name form has no descriptor: its entry is asked by its path.
+  const int fd = state_->single ? AT_FDCWD : state_->fd;
+  const char* name = state_->single ? state_->singlePath.c_str() : entry.Name.c_str();
   if (entry.KindPending && (entry.Attrs & kFileAttrReparsePoint) == 0) {
     // No type from the file system: is it a link of its own?
     struct statx own {};
-    if (statx(fd, entry.Name.c_str(), AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, STATX_TYPE,
-              &own) != 0)
+    if (statx(fd, name, AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, STATX_TYPE, &own) != 0)
       return;
     if (!IsLink(own)) {
       entry.KindPending = false;
@@ -217,7 +264,7 @@ void DirectoryListing::Identify(DirEntry& entry) {
   // One look at what the entry leads to: its kind (for a link) and identity.
   struct statx st {};
   entry.Identified = true;
-  if (statx(fd, entry.Name.c_str(), AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO, &st) != 0) {
+  if (statx(fd, name, AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO, &st) != 0) {
     entry.KindPending = false;  // a dangling link: no directory
     return;
   }
@@ -260,6 +307,21 @@ bool DirectoryExists(const std::string& name, std::optional<FileIdentity>& ident
   if (!Stat(name, true, STATX_TYPE | STATX_INO, st) || !IsDir(st)) return false;
   identity = posix::IdentityFrom(st);
   return true;
+}
+
+std::string DirectoryUseError(const std::string& dir, bool toList) {
+  using posix::SystemErrorText;
+  if (!UsableName(dir)) return SystemErrorText(ENOENT);
+  struct statx st {};
+  if (!Stat(dir, true, STATX_TYPE, st)) return SystemErrorText(errno);
+  if (!IsDir(st)) return SystemErrorText(ENOTDIR);
+  if (!toList)
+    return faccessat(AT_FDCWD, dir.c_str(), X_OK, AT_EACCESS) == 0 ? std::string()
+                                                                  : SystemErrorText(errno);
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return SystemErrorText(errno);
+  close(fd);
+  return {};
 }
 
 std::int32_t GetFileAttrs(const std::string& name) {

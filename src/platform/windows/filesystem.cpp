@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "platform/usable_name.h"
+#include "platform/windows/system_error.h"
 #include "platform/windows/system_time.h"
 #include "platform/windows/long_path.h"
 #include "platform/windows/wide_string.h"
@@ -16,6 +17,8 @@ char PathDelimiter() { return '\\'; }
 std::string_view LongPathPrefix() { return "\\\\?\\"; }
 
 bool FileNamesIgnoreCase() { return true; }
+
+bool CommandNamesIgnoreCase() { return true; }
 
 namespace {
 
@@ -104,6 +107,27 @@ bool DirectoryExists(const std::string& name, std::optional<FileIdentity>& ident
   if (!DirectoryExists(name)) return false;
   identity = GetFileIdentity(name);
   return true;
+}
+
+std::string DirectoryUseError(const std::string& dir, bool toList) {
+  // Without its trailing separator a file is named as a file ("not a
+  // directory"), not as a path that goes on through it.
+  std::string named = dir;
+  if (named.size() > 1 && (named.back() == '\\' || named.back() == '/') &&
+      named[named.size() - 2] != ':')
+    named.pop_back();
+  const DWORD attrs = Attributes(named);
+  if (attrs == INVALID_FILE_ATTRIBUTES)
+    return win::SystemErrorText(UsableName(dir) ? GetLastError() : ERROR_FILE_NOT_FOUND);
+  if ((attrs & FILE_ATTRIBUTE_DIRECTORY) == 0) return win::SystemErrorText(ERROR_DIRECTORY);
+  if (!toList) return {};
+  const char last = dir.back();
+  const std::string pattern = dir + (last == '\\' || last == '/' ? "*" : "\\*");
+  WIN32_FIND_DATAW data{};
+  HANDLE find = FindFirstFileW(win::LongPathForm(pattern).c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return win::SystemErrorText(GetLastError());
+  FindClose(find);
+  return {};
 }
 
 std::int32_t GetFileAttrs(const std::string& name) {
