@@ -40,9 +40,9 @@ bool MasksCaseSensitive(const TAppParams& p) {
 // Names a --dir directory that cannot be searched, with the system's reason,
 // on standard error; the run goes on with the others.
 void WarnCannotSearch(const std::string& dir, const std::string& reason) {
-  const std::string shown = platform::StdErrIsTerminal() ? TerminalSafeText(dir) : dir;
-  platform::WriteStdErr("dirscry: cannot search \"" + shown + "\": " + reason +
-                        std::string(platform::StdOutLineBreak()));
+  TOutputStream& messages = Messages();
+  const std::string shown = OutsideTextNeedsEscaping(messages) ? TerminalSafeText(dir) : dir;
+  messages.WriteLn("dirscry: cannot search \"" + shown + "\": " + reason);
 }
 
 TConflictOptions ConflictOptionsOf(const TAppParams& p, unsigned threads) {
