@@ -21,7 +21,7 @@ constexpr std::int64_t kBatchAgeMs = 50;
 
 TListingStream::TListingStream(const TAppParams& params, TConsoleColors errorColors,
                                TVXSimpleLogger& logger)
-    : writer_(params, errorColors, logger, 0), threads_(JobCount(params)) {
+    : writer_(params, errorColors, logger, 0), threads_(StorageJobCount(params)) {
   pending_.reserve(kBatchFiles);
 }
 

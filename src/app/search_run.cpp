@@ -179,7 +179,7 @@ bool TApp::CollectFileList(TVXFileSearcher& searcher, TShownTotals& totals) {
     if (p.ShowConflicts)
       files = BuildConflictList(names, ConflictOptionsOf(p, JobCount(p)));
     else
-      FillFileInfoArray(names, files, JobCount(p), &platform::InterruptFlag());
+      FillFileInfoArray(names, files, StorageJobCount(p), &platform::InterruptFlag());
   }
   if (Interrupted()) return false;
   if (p.Quiet) {

@@ -33,7 +33,8 @@ platform::FileHandle OpenByMode(const std::string& fileName, std::uint16_t mode,
   const unsigned share = kShareByField[shareField];
   if (mode & 0xFF00) return platform::FileCreate(fileName, share, &reason);
   if (accessField >= std::size(kAccessByField)) return platform::kInvalidFileHandle;
-  return platform::FileOpen(fileName, kAccessByField[accessField], share, &reason);
+  const unsigned hint = (mode & fmSequentialScan) ? unsigned{platform::kAccessSequential} : 0u;
+  return platform::FileOpen(fileName, kAccessByField[accessField] | hint, share, &reason);
 }
 
 }  // namespace

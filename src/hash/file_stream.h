@@ -5,7 +5,7 @@
 
 #include "hash/handle_stream.h"
 
-// Open modes. Below 256: bits 0-1 the access, bits 4-7 what others may do
+// Open modes. Below 256: bits 0-1 the access, bit 2 a read-ahead hint, bits 4-7 what others may do
 // meanwhile. fmCreate creates the file, or empties it, for reading and writing.
 enum : std::uint16_t {
   fmOpenRead = 0x0000,
@@ -16,6 +16,9 @@ enum : std::uint16_t {
   fmShareDenyWrite = 0x0020,
   fmShareDenyRead = 0x0030,
   fmShareDenyNone = 0x0040,
+  // With fmOpenRead: the data is read once from start to end, so the system
+  // may read further ahead (platform::kAccessSequential).
+  fmSequentialScan = 0x0004,
   fmCreate = 0xFF00,
 };
 

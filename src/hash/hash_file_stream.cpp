@@ -17,7 +17,7 @@ const std::string& RegularFileName(const std::string& fileName) {
 }  // namespace
 
 THashFileStream::THashFileStream(const std::string& fileName)
-    : TM_FileStream(RegularFileName(fileName), fmOpenRead | fmShareDenyNone) {
+    : TM_FileStream(RegularFileName(fileName), fmOpenRead | fmShareDenyNone | fmSequentialScan) {
   std::string reason;
   if (!platform::FileIsRegular(Handle(), &reason))
     throw EFOpenError(OpenErrorText(fileName), std::move(reason));

@@ -16,8 +16,16 @@ using FileHandle = std::intptr_t;
 inline constexpr FileHandle kInvalidFileHandle = -1;
 
 // Data access asked for when opening. kAccessNone opens only for queries such
-// as the size.
-enum FileAccess : unsigned { kAccessNone = 0, kAccessRead = 1, kAccessWrite = 2 };
+// as the size. kAccessSequential, with kAccessRead, is a hint that the data
+// will be read once from start to end, so that the system reads further ahead
+// (POSIX_FADV_SEQUENTIAL on Linux, FILE_FLAG_SEQUENTIAL_SCAN on Windows); an
+// open the system takes without the hint does not fail for it.
+enum FileAccess : unsigned {
+  kAccessNone = 0,
+  kAccessRead = 1,
+  kAccessWrite = 2,
+  kAccessSequential = 4,
+};
 // What other openers of the same file are allowed meanwhile. Honoured where the
 // system enforces sharing (Windows); Linux has no mandatory sharing.
 enum FileShare : unsigned { kShareNone = 0, kShareRead = 1, kShareWrite = 2, kShareDelete = 4 };

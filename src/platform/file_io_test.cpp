@@ -71,6 +71,25 @@ TEST_F(FileIo, WriteSeekReadTruncateAndSize) {
   platform::FileClose(q);
 }
 
+TEST_F(FileIo, TheSequentialHintChangesNothingButHowFarTheSystemReadsAhead) {
+  const std::string name = Write("seq.bin", "0123456789");
+  const platform::FileHandle h = platform::FileOpen(
+      name, platform::kAccessRead | platform::kAccessSequential, platform::kShareRead);
+  ASSERT_NE(h, platform::kInvalidFileHandle);
+  char buffer[16] = {};
+  EXPECT_EQ(platform::FileRead(h, buffer, sizeof buffer), 10);
+  EXPECT_EQ(std::string(buffer, 10), "0123456789");
+  EXPECT_EQ(platform::FileWrite(h, "x", 1), -1) << "still opened for reading only";
+  EXPECT_EQ(platform::FileReadAt(h, 4, buffer, 3), 3);
+  EXPECT_EQ(std::string(buffer, 3), "456");
+  platform::FileClose(h);
+  std::string reason;
+  EXPECT_EQ(platform::FileOpen(Path("missing"), platform::kAccessRead | platform::kAccessSequential,
+                               platform::kShareRead, &reason),
+            platform::kInvalidFileHandle);
+  EXPECT_FALSE(reason.empty());
+}
+
 TEST_F(FileIo, NamesThatOpenNothing) {
   fs::create_directory(Path("sub"));
   for (const std::string& name :

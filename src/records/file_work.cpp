@@ -30,6 +30,11 @@ unsigned JobCount(const TAppParams& Params) {
   return processors;
 }
 
+unsigned StorageJobCount(const TAppParams& Params) {
+  if (Params.Jobs > 0) return static_cast<unsigned>(Params.Jobs);
+  return JobCount(Params) * kStorageRequestsPerCore;
+}
+
 std::int64_t FileWorkOf(const TFileExtInfo& File, bool Digests) {
   return kFileCost + (Digests && File.Size > 0 ? File.Size : 0);
 }
@@ -44,6 +49,6 @@ unsigned ThreadsWorthStarting(const TFileInfoArray& Files, std::size_t First, bo
 void ReserveWorkersFor(std::size_t FileCount, const TAppParams& Params) {
   if (!ReadsFileData(Params)) return;
   const unsigned threads =
-      ThreadsForWork(static_cast<std::int64_t>(FileCount) * kFileCost, JobCount(Params));
+      ThreadsForWork(static_cast<std::int64_t>(FileCount) * kFileCost, StorageJobCount(Params));
   if (threads > 1) TWorkerPool::Shared().Reserve(threads);
 }

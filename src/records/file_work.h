@@ -13,6 +13,14 @@ bool ReadsFileData(const TAppParams& Params);
 // The threads for per-file work: -j, else one per usable processor.
 unsigned JobCount(const TAppParams& Params);
 
+// The requests kept in flight for per-file work that waits on storage (file
+// status, opening and reading files): -j, else kStorageRequestsPerCore per
+// usable processor. A network share answers each request after a round trip,
+// so requests in flight, not cores, bound the pace there (bench/README.md,
+// "Slow storage").
+inline constexpr unsigned kStorageRequestsPerCore = 4;
+unsigned StorageJobCount(const TAppParams& Params);
+
 // The work of one file as the thread counts reckon it: 64 KiB (opening it,
 // a version block) plus its data when digests read all of it.
 std::int64_t FileWorkOf(const TFileExtInfo& File, bool Digests);

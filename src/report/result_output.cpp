@@ -163,7 +163,7 @@ bool WriteFileBatch(TFileListWriter& Writer, const TFileInfoArray& Files, std::s
   // Ctrl-C stops the reading between blocks.
   const std::size_t shown = First < Files.size() ? Files.size() - First : 0;
   const bool digests = params.CalcCrc32 || params.CalcMd5 || params.CalcSha1 || params.CalcSha2;
-  const unsigned threads = ThreadsWorthStarting(Files, First, digests, JobCount(params));
+  const unsigned threads = ThreadsWorthStarting(Files, First, digests, StorageJobCount(params));
   TProgressLine& progress = Writer.Progress();
   TDigestPassOptions pass;
   pass.SideBySide = JobCount(params) > 1;  // one large file uses the threads too

@@ -64,7 +64,7 @@ FileHandle FileOpen(const std::string& name, unsigned access, unsigned /*share*/
                     std::string* reason) {
   if (!CheckName(name, reason)) return kInvalidFileHandle;
   // Linux has no mandatory sharing modes; the share argument has no effect.
-  if (access == kAccessNone) {
+  if ((access & (kAccessRead | kAccessWrite)) == 0) {
     // A handle for queries only: O_PATH does not open the file's data at all.
     const int fd = ::open(name.c_str(), O_PATH | O_CLOEXEC);
     if (fd < 0) SetReason(reason, errno);
@@ -75,7 +75,11 @@ FileHandle FileOpen(const std::string& name, unsigned access, unsigned /*share*/
     flags = O_RDWR;
   else if (access & kAccessWrite)
     flags = O_WRONLY;
-  return OpenNonBlocking(name, flags, 0, reason);
+  const FileHandle handle = OpenNonBlocking(name, flags, 0, reason);
+  // A hint only: its failure leaves an ordinary open file.
+  if (handle != kInvalidFileHandle && (access & kAccessSequential))
+    ::posix_fadvise(ToFd(handle), 0, 0, POSIX_FADV_SEQUENTIAL);
+  return handle;
 }
 
 FileHandle FileCreate(const std::string& name, unsigned /*share*/, std::string* reason) {

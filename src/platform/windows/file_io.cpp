@@ -37,11 +37,11 @@ DWORD ShareFlags(unsigned share) {
 }
 
 FileHandle Open(const std::string& name, DWORD access, unsigned share, DWORD disposition,
-                std::string* reason) {
+                DWORD attributes, std::string* reason) {
   if (!CheckName(name, reason)) return kInvalidFileHandle;
   const std::wstring wide = win::LongPathForm(name);
   HANDLE handle = CreateFileW(wide.c_str(), access, ShareFlags(share), nullptr, disposition,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+                              attributes, nullptr);
   if (handle != INVALID_HANDLE_VALUE) return FromHandle(handle);
   SetReason(reason, GetLastError());
   return kInvalidFileHandle;
@@ -54,11 +54,14 @@ FileHandle FileOpen(const std::string& name, unsigned access, unsigned share,
   DWORD desired = 0;
   if (access & kAccessRead) desired |= GENERIC_READ;
   if (access & kAccessWrite) desired |= GENERIC_WRITE;
-  return Open(name, desired, share, OPEN_EXISTING, reason);
+  const DWORD attributes = FILE_ATTRIBUTE_NORMAL |
+                           ((access & kAccessSequential) ? FILE_FLAG_SEQUENTIAL_SCAN : 0);
+  return Open(name, desired, share, OPEN_EXISTING, attributes, reason);
 }
 
 FileHandle FileCreate(const std::string& name, unsigned share, std::string* reason) {
-  return Open(name, GENERIC_READ | GENERIC_WRITE, share, CREATE_ALWAYS, reason);
+  return Open(name, GENERIC_READ | GENERIC_WRITE, share, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+              reason);
 }
 
 void FileClose(FileHandle handle) {
