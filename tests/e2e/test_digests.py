@@ -12,6 +12,7 @@ import zlib
 import pytest
 
 from search_fixtures import SEP, error_list
+from unprivileged import run_as_nobody, shared_tmp  # noqa: F401  (fixture)
 
 OPTIONS = ("--crc", "--md5", "--sha1", "--sha2")
 PLACEHOLDER = {"--crc": "-" * 8, "--md5": "-" * 32, "--sha1": "-" * 40, "--sha2": "-" * 64}
@@ -110,8 +111,6 @@ def _deleted(bin_dir, name):
 
 
 def _unreadable(bin_dir, name):
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        pytest.skip("root reads every file")
     (bin_dir / name).write_bytes(b"secret")
     os.chmod(bin_dir / name, 0)
 
@@ -127,13 +126,22 @@ BAD_FILES = {
     "no read permission": _unreadable,
     "link to endless device": _link_to_device,
 }
+# Root reads every file: where the tests run as root, these cases run the
+# program as an unprivileged user, in a directory that user may enter.
+UNPRIVILEGED = {"no read permission"}
 
 
 @pytest.mark.parametrize("kind", list(BAD_FILES))
-def test_a_file_that_cannot_be_hashed_gets_placeholders_and_errors(dirscry, tmp_path, kind):
-    bin_dir = dirscry_tree(tmp_path, {"a-good.bin": b"123456789", "z-good.bin": b""})
+def test_a_file_that_cannot_be_hashed_gets_placeholders_and_errors(dirscry, tmp_path, request, kind):
+    as_nobody = kind in UNPRIVILEGED and os.geteuid() == 0
+    if as_nobody and dirscry.is_windows:
+        pytest.skip("Wine runs as root here, and root reads every file")
+    root = request.getfixturevalue("shared_tmp") if as_nobody else tmp_path
+    bin_dir = dirscry_tree(root, {"a-good.bin": b"123456789", "z-good.bin": b""})
     BAD_FILES[kind](bin_dir, "m-bad.bin")
-    r = dirscry.run(["*.bin", *OPTIONS], path=[bin_dir], cwd=bin_dir, timeout=30)
+    args = ["*.bin", *OPTIONS]
+    r = (run_as_nobody(dirscry, args, path=[bin_dir], cwd=bin_dir) if as_nobody
+         else dirscry.run(args, path=[bin_dir], cwd=bin_dir, timeout=30))
     assert r.code == 0
     got = rows(r)
     bad = dirscry.path(bin_dir / "m-bad.bin")
