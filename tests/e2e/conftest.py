@@ -46,7 +46,9 @@ is made again; each retry is printed and logged, never silent.
 runs the program with standard output on a pseudo-terminal, so colours come
 out as SGR sequences in ``out``; the terminal does no newline translation.
 ``run_console(...)`` does the same on both targets (on Windows through a Wine
-console on the pseudo-terminal; see its docstring).
+console on the pseudo-terminal; see its docstring). ``start_on_terminal(...)``
+starts the program with chosen streams on a terminal, for the progress line
+and Ctrl-C on both targets (``TerminalRun``).
 
 Other helpers on the fixture: ``path(p)`` spells a host path for the target
 (``Z:\\...`` on Windows), ``path_dir(p)`` the same with a trailing delimiter,
@@ -58,14 +60,18 @@ contents; a key ending in "/" with value ``None`` makes a directory).
 from __future__ import annotations
 
 import dataclasses
+import fcntl
 import os
 import pathlib
 import pty
 import re
 import select
 import shlex
+import signal
+import struct
 import subprocess
 import termios
+import time
 from typing import Iterable, Mapping, Optional, Sequence, Union
 
 import pytest
@@ -263,18 +269,33 @@ class Target:
         on Windows the program runs under Wine with all three standard handles
         on a pseudo-terminal, so that it writes to a Wine console, which turns
         console attributes into SGR sequences (and adds its own cursor
-        sequences and line wrapping at 80 columns)."""
+        sequences; the terminal is 1000 columns wide, so it breaks no line).
+        ``search_fixtures.console_output`` turns that into what the Linux
+        build writes."""
         if not self.is_windows:
             return self.run_tty(args, path=path, cwd=cwd, env=env, timeout=timeout)
         command, environ = self._windows_command(args, path, None, env)
         return self._run_on_pty(command, environ, cwd, timeout, console=True)
 
+    def start_on_terminal(self, args: Sequence[Arg], *, path=None, stdout_tty: bool,
+                          stderr_tty: bool) -> "TerminalRun":
+        """The program running with the chosen streams on a terminal and the
+        others on pipes, for the progress line and Ctrl-C (``TerminalRun``).
+        Linux: each chosen stream on a pseudo-terminal of its own; Ctrl-C is
+        SIGINT. Windows: standard input and the chosen streams on one Wine
+        console, a pseudo-terminal that is the controlling terminal of a
+        session of its own; ^C typed on it reaches the program as
+        CTRL_C_EVENT (Wine turns the terminal's SIGINT into it), and the
+        launcher leaves it to the program, as a shell does."""
+        if not self.is_windows:
+            return TerminalRun.native(self._native_command(args, None),
+                                      self._native_env(path, None), stdout_tty, stderr_tty)
+        command, environ = self._windows_command(args, path, None)
+        return TerminalRun.console(command, environ, stdout_tty, stderr_tty)
+
     @staticmethod
     def _run_on_pty(command, environ, cwd, timeout, console: bool) -> Result:
-        master, slave = pty.openpty()
-        attrs = termios.tcgetattr(slave)
-        attrs[1] &= ~termios.OPOST  # bytes exactly as written: no LF -> CR LF
-        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        master, slave = open_pty(wide=console)
         try:
             proc = subprocess.Popen(command, cwd=cwd, env=environ,
                                     stdin=slave if console else subprocess.DEVNULL,
@@ -331,6 +352,135 @@ class Target:
         return "\n".join(f"$ {' '.join(map(str, command))}\n  exit code {r.code}\n"
                          f"  stdout: {stream(r.out)}\n  stderr: {stream(r.err)}"
                          for command, r in self.runs)
+
+
+def open_pty(wide: bool = False) -> tuple[int, int]:
+    """A pseudo-terminal (master, slave) that passes bytes exactly as written
+    (no LF -> CR LF). `wide`: 1000 columns, so that a Wine console, which
+    takes its width from the terminal, never breaks a line."""
+    master, slave = pty.openpty()
+    attrs = termios.tcgetattr(slave)
+    attrs[1] &= ~termios.OPOST
+    termios.tcsetattr(slave, termios.TCSANOW, attrs)
+    if wide:
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 1000, 0, 0))
+    return master, slave
+
+
+# The launcher's note of a Windows exit status above 255 (wine_launcher.c).
+LAUNCHER_STATUS = re.compile(rb"wine_launcher: exit status 0x([0-9A-F]{8})")
+
+
+class TerminalRun:
+    """A running program (Target.start_on_terminal). ``interrupt()`` is Ctrl-C;
+    ``read_until(text, timeout)`` waits until a terminal stream showed text;
+    ``finish(timeout)`` returns (exit code, stdout bytes, stderr bytes). On
+    Windows a stream on the console gets the console's whole output (both,
+    when both are there), and the exit code is the whole Windows status
+    (0xC000013A after Ctrl-C), read from the launcher's note."""
+
+    def __init__(self, proc, streams, master: Optional[int]) -> None:
+        self.proc = proc
+        self.streams = streams  # [(fd, chunks, is_tty)] for stdout and stderr
+        self.master = master    # the Wine console's terminal (Windows only)
+
+    @classmethod
+    def native(cls, command, environ, stdout_tty: bool, stderr_tty: bool) -> "TerminalRun":
+        ends, streams = [], []
+        for tty in (stdout_tty, stderr_tty):
+            read, write = open_pty() if tty else os.pipe()
+            ends.append(write)
+            streams.append((read, [], tty))
+        proc = subprocess.Popen(command, env=environ, stdin=subprocess.DEVNULL,
+                                stdout=ends[0], stderr=ends[1])
+        for fd in ends:
+            os.close(fd)
+        return cls(proc, streams, None)
+
+    @classmethod
+    def console(cls, command, environ, stdout_tty: bool, stderr_tty: bool) -> "TerminalRun":
+        master, slave = open_pty(wide=True)
+        attrs = termios.tcgetattr(slave)
+        attrs[3] &= ~(termios.ECHO | termios.ECHOCTL)  # ^C is typed, not shown
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        ends, streams, console = [], [], None
+        for tty in (stdout_tty, stderr_tty):
+            if tty:
+                ends.append(slave)
+                if console is None:
+                    console = (master, [], True)
+                    streams.append(console)
+                else:
+                    streams.append(console)  # the same console, read once
+            else:
+                read, write = os.pipe()
+                ends.append(write)
+                streams.append((read, [], False))
+
+        def own_session():  # the console's terminal: ^C on it is SIGINT to the program
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        proc = subprocess.Popen(command, env=environ, stdin=slave, stdout=ends[0],
+                                stderr=ends[1], preexec_fn=own_session)
+        for fd in {slave, *ends}:
+            os.close(fd)
+        if console is None:
+            streams.append((master, [], True))  # drained, never returned
+        return cls(proc, streams, master)
+
+    def _fds(self):
+        return {fd: chunks for fd, chunks, _ in self.streams}
+
+    def _drain(self, until: float) -> None:
+        fds = self._fds()
+        while fds and time.monotonic() < until:
+            ready, _, _ = select.select(list(fds), [], [], 0.05)
+            if not ready:
+                return
+            for fd in ready:
+                try:
+                    data = os.read(fd, 65536)
+                except OSError:  # EIO: the terminal's other side is closed
+                    data = b""
+                if data:
+                    fds[fd].append(data)
+                else:
+                    del fds[fd]
+
+    def read_until(self, text: bytes, timeout: float) -> None:
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline and self.proc.poll() is None:
+            self._drain(time.monotonic() + 0.1)
+            if any(text in b"".join(chunks) for _, chunks, tty in self.streams if tty):
+                return
+        pytest.fail(f"no {text!r} on the terminal within {timeout} s")
+
+    def interrupt(self) -> None:
+        if self.master is None:
+            self.proc.send_signal(signal.SIGINT)
+        else:
+            os.write(self.master, b"\x03")
+
+    def finish(self, timeout: float) -> tuple[int, bytes, bytes]:
+        deadline = time.monotonic() + timeout
+        while self.proc.poll() is None and time.monotonic() < deadline:
+            self._drain(deadline)
+        self._drain(time.monotonic() + 1)
+        if self.proc.poll() is None:
+            self.proc.kill()
+            pytest.fail(f"still running after {timeout} s")
+        for fd in self._fds():
+            os.close(fd)
+        out, err = (b"".join(chunks) for _, chunks, _ in self.streams[:2])
+        code = self.proc.returncode
+        if self.master is not None:
+            # The console spells a line in pieces, blanks as moves to the
+            # right; its text is whole once the cursor sequences are gone.
+            text = re.sub(rb"\x1b\[(\d*)C", lambda m: b" " * int(m.group(1) or 1), err)
+            note = LAUNCHER_STATUS.search(re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", text))
+            code = int(note.group(1), 16) if note else code
+        return code, out, err
 
 
 _target: Optional[Target] = None

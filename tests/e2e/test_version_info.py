@@ -14,6 +14,8 @@ import subprocess
 
 import pytest
 
+from search_fixtures import console_output, fg_bg, line_runs
+
 INDENT = " " * 7
 WINE_DLLS = pathlib.Path("/usr/lib/x86_64-linux-gnu/wine/x86_64-windows")
 VERSION_EXTS = {"exe", "dll", "bpl", "ocx", "tlb", "sys", "cpl", "scr", "rs", "rll", "mui",
@@ -251,11 +253,13 @@ def test_randomly_damaged_files_never_stop_the_listing(dirscry, tmp_path):
 
 def test_highlight_strings_are_marked_inside_the_block(dirscry, tmp_path):
     bin_dir = dirscry.make_tree(tmp_path, {"bin/lib.dll": pe_file(TWO)}) / "bin"
-    r = dirscry.run_tty(["*.dll", "-vi", "-hus=software"], path=[bin_dir])
+    r = dirscry.run_console(["*.dll", "-vi", "-hus=software"], path=[bin_dir])
     assert r.code == 0
-    company = [l for l in r.out.split(b"\n") if b"CompanyName" in l]
+    lines = line_runs(console_output(dirscry, r.out))
+    company = [runs for runs in lines if b"CompanyName" in b"".join(t for _, t in runs)]
     assert len(company) == 1
-    assert b"\x1b[97;104mSoftware" in company[0]  # white on blue, letter case ignored
+    # White on blue, letter case ignored.
+    assert [t for c, t in company[0] if c == fg_bg(15, 9)] == [b"Software"]
 
 
 def _wine_sample(count: int = 60) -> list[pathlib.Path]:
