@@ -11,7 +11,7 @@ import zlib
 
 import pytest
 
-from search_fixtures import SEP, error_list
+from search_fixtures import DEFAULT, SEP, console_output, error_list, fg_bg, line_runs
 from unprivileged import run_as_nobody, shared_tmp  # noqa: F401  (fixture)
 
 OPTIONS = ("--crc", "--md5", "--sha1", "--sha2")
@@ -161,13 +161,20 @@ def test_a_file_that_cannot_be_hashed_gets_placeholders_and_errors(dirscry, tmp_
 def test_the_failed_line_is_shown_in_the_error_colours(dirscry, tmp_path):
     bin_dir = dirscry_tree(tmp_path, {"good.bin": b"abc"})
     _fifo(bin_dir, "pipe.bin")
-    r = dirscry.run_tty(["*.bin", "--md5"], path=[bin_dir], cwd=bin_dir, timeout=30)
+    r = dirscry.run_console(["*.bin", "--md5"], path=[bin_dir], cwd=bin_dir, timeout=30)
     assert r.code == 0
-    lines = r.out.split(b"\n")
-    pipe_line = next(l for l in lines if l.endswith(b"pipe.bin\x1b[0m"))
-    good_line = next(l for l in lines if l.endswith(b"good.bin"))
-    assert pipe_line.startswith(ERROR_COLORS + PLACEHOLDER["--md5"].encode())
-    assert good_line == (expected(b"abc")["--md5"] + SEP + str(bin_dir / "good.bin")).encode()
+    if not dirscry.is_windows:
+        lines = r.out.split(b"\n")
+        pipe_line = next(l for l in lines if l.endswith(b"pipe.bin\x1b[0m"))
+        good_line = next(l for l in lines if l.endswith(b"good.bin"))
+        assert pipe_line.startswith(ERROR_COLORS + PLACEHOLDER["--md5"].encode())
+        assert good_line == (expected(b"abc")["--md5"] + SEP + str(bin_dir / "good.bin")).encode()
+    # In colours as written, on both targets (a Wine console spells them its own way).
+    lines = line_runs(console_output(dirscry, r.out))
+    assert lines[:2] == [
+        [(DEFAULT, (expected(b"abc")["--md5"] + SEP + dirscry.path(bin_dir / "good.bin")).encode())],
+        [(fg_bg(15, 4), (PLACEHOLDER["--md5"] + SEP + dirscry.path(bin_dir / "pipe.bin")).encode())],
+    ]
 
 
 def test_devices_on_path_are_listed_without_hanging(dirscry):
