@@ -258,7 +258,7 @@ class Target:
                 env: Optional[Mapping[str, str]] = None, raw: Optional[str] = None,
                 timeout: float = 60) -> Result:
         if self.is_windows:
-            pytest.skip("standard output is never a console under Wine")
+            pytest.skip("a Linux pseudo-terminal; under Wine run_console gives a console")
         return self._run_on_pty(self._native_command(args, raw), self._native_env(path, env),
                                 cwd, timeout, console=False)
 

@@ -3,6 +3,8 @@ colours on a terminal and none elsewhere; exceptions that escape the run."""
 
 import pytest
 
+from search_fixtures import DEFAULT, console_output, fg_bg, line_runs
+
 
 def usage_and_hint(dirscry):
     exe = dirscry.exe_name
@@ -83,8 +85,22 @@ def test_error_message_usage_and_hint(dirscry, tmp_path, args, message):
 
 
 def test_error_colours_on_a_terminal(dirscry, tmp_path):
-    r = dirscry.run_tty(["-of=x", "a"], cwd=tmp_path)
+    r = dirscry.run_console(["-of=x", "a"], cwd=tmp_path)
     assert r.code == 2
+    # In colours as written, on both targets (a Wine console spells them its own way).
+    lines = line_runs(console_output(dirscry, r.out))
+    error, cyan, yellow = fg_bg(15, 4), fg_bg(11), fg_bg(14)
+    exe = dirscry.exe_name.encode()
+    assert lines[:2] == [[(error, b"Invalid value for output format: x")],
+                         [(error, b"Valid values: s, Simple, l, Long, f, Full")]]
+    assert lines[2] == [] and lines[3][0] == (DEFAULT, lines[3][0][1])
+    assert lines[3][0][1].startswith(b"Usage: " + exe + b" FILES ")
+    assert [(DEFAULT, b"Options are "), (cyan, b"case-sensitive"),
+            (DEFAULT, b". Options in square brackets are optional.")] in lines
+    assert lines[-2:] == [[], [(DEFAULT, b"Try "), (yellow, exe + b" --help"),
+                               (DEFAULT, b" for more info.")]]
+    if dirscry.is_windows:
+        return
     text = r.out.decode()
     assert text.startswith("\x1b[97;41mInvalid value for output format: x\x1b[0m\n"
                            "\x1b[97;41mValid values: s, Simple, l, Long, f, Full\x1b[0m\n"
