@@ -133,6 +133,7 @@ class Target:
         if self.is_windows:
             self.launcher = pathlib.Path(os.environ["DIRSCRY_LAUNCHER"]).resolve()
             self.wine_run = pathlib.Path(os.environ.get("DIRSCRY_WINE_RUN", ROOT / "cmake" / "wine-run"))
+            self.wine_started = False
 
     # --- paths -----------------------------------------------------------
     def path(self, p: PathEntry) -> str:
@@ -290,6 +291,12 @@ class Target:
         if not self.is_windows:
             return TerminalRun.native(self._native_command(args, None),
                                       self._native_env(path, None), stdout_tty, stderr_tty)
+        if not self.wine_started:
+            # The Wine server and services start outside the program's session,
+            # so that no ^C typed there reaches them.
+            subprocess.run([os.fspath(self.wine_run), "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+            self.wine_started = True
         command, environ = self._windows_command(args, path, None)
         return TerminalRun.console(command, environ, stdout_tty, stderr_tty)
 
