@@ -15,9 +15,10 @@ program's status as the last line of its output) with exact output:
 
 Everything else is the test's own failure and gets no second run: a crash
 status (0xC0000005 reaches Unix as 5, abort() as 3), a test that printed
-"[ RUN      ]" and never its verdict, a failed assertion, a time-out, a
-whole-program test (pytest, which runs natively and retries the program's
-own runs itself, tests/e2e/conftest.py).
+"[ RUN      ]" and never its verdict, a program that ended before GoogleTest
+had finished (cmake/wine-test fails it even with exit status 0), a failed
+assertion, a time-out, a whole-program test (pytest, which runs natively
+and retries the program's own runs itself, tests/e2e/conftest.py).
 
 Usage: tools/lost_tests.py REPORT.xml"""
 

@@ -50,6 +50,9 @@ CASES = [
     (PASSED + LOADER + status(1), False),     # that message with another status
     (PASSED + status(127), False),            # 127 without the message
     (FAILED + status(1), False),
+    # Ended mid-test with exit status 0 (GoogleTest's premature-exit file was left).
+    (HEAD + "wine-test: the test program ended before GoogleTest had finished (exit status 0)\n",
+     False),
     ("1 failed, 3 passed in 2.00s\n", False),  # a whole-program test file
 ]
 
