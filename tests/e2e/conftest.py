@@ -195,6 +195,10 @@ class Target:
             "LANG": "C.UTF-8",
             "DIRSCRY_E2E_EXE": exe,
             "DIRSCRY_E2E_CMDLINE": cmdline,
+            # A crash ends the program at once with its exception's status,
+            # never through Wine's crash debugger (cmake/wine-test).
+            "WINEDLLOVERRIDES": (environ.get("WINEDLLOVERRIDES") or "mscoree=;mshtml=")
+                                + ";winedbg.exe=d",
         })
         for name, value in (env or {}).items():
             environ["DIRSCRY_E2E_SET_" + name] = value
