@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Every core at work: each ratio below is measured in one hyperfine run of the
-# two commands, with the core count printed beside it.
-#   - '*' --sha2 over 1 GiB in 64 files: default -j against -j 1
-#   - all four digests over the same files against rhash, and -j 1
-#   - all four digests of one 1 GiB file against rhash
-#   - --crc over the 64 files: default -j against -j 1
+# two commands, with the core count printed beside it. Every digest row is
+# also measured against its peer on every core: the same program over the
+# same file list through xargs -P (one process per file, as many at once as
+# there are cores; for one file, one process per digest).
+#   - '*' --sha2 over 1 GiB in 64 files: default -j against -j 1, and against
+#     openssl dgst -sha256 on every core
+#   - all four digests over the same files against rhash (one process, and on
+#     every core), and -j 1
+#   - all four digests of one 1 GiB file against rhash (one process, and one
+#     process per digest)
+#   - --crc over the 64 files: default -j against -j 1, and against
+#     rhash --crc32 on every core
 #   - -vi over 700 DLLs against the plain listing of the same files
 #   - '*' over 100,000 files in 200 directories against find, '-l' against ls -l
 #   - peak memory with all four digests over a sparse 4 GiB file at -j 15
@@ -19,7 +26,7 @@ if [ "${1:-}" = "--pinned" ]; then
   shift
 fi
 source "$here/../scripts/lib.sh"
-ensure_packages hyperfine rhash util-linux
+ensure_packages hyperfine rhash util-linux findutils openssl
 bin=$(realpath "${1:-$here/../build/native/dirscry}")
 cores=$(nproc)
 echo "cores: $cores (usable by this process)"
@@ -46,6 +53,11 @@ if [ ! -f "$one_root/one.bin" ]; then
   mkdir -p "$one_root"
   head -c $((1 << 30)) /dev/urandom >"$one_root/one.bin"
 fi
+# The file lists of the peers on every core (xargs -a: no shell in the timing).
+list="$json/files"
+printf '%s\n' "${files[@]}" >"$list"
+digests="$json/digests"
+printf '%s\n' --crc32 --md5 --sha1 --sha256 >"$digests"
 dll_root=$("$here/make_dll_dir.sh")
 dirs=$("$here/make_search_tree.sh")
 IFS=: read -ra dir_list <<<"$dirs"
@@ -57,17 +69,27 @@ run_all() {
   echo "|---|---|---|---|---|"
   ratio "'*' --sha2: default -j / -j 1" \
     "env PATH=$hash_root $bin * --sha2" "env PATH=$hash_root $bin * --sha2 -j 1"
+  ratio "'*' --sha2: dirscry / openssl dgst -sha256 on every core (xargs -P $cores)" \
+    "env PATH=$hash_root $bin * --sha2" "xargs -a $list -P $cores -n 1 openssl dgst -sha256"
   ratio "all four, 64 files: dirscry / rhash" \
     "env PATH=$hash_root $bin * --crc --md5 --sha1 --sha2" \
     "rhash --crc32 --md5 --sha1 --sha256 ${files[*]}"
+  ratio "all four, 64 files: dirscry / rhash on every core (xargs -P $cores)" \
+    "env PATH=$hash_root $bin * --crc --md5 --sha1 --sha2" \
+    "xargs -a $list -P $cores -n 1 rhash --crc32 --md5 --sha1 --sha256"
   ratio "all four, 64 files: default -j / -j 1" \
     "env PATH=$hash_root $bin * --crc --md5 --sha1 --sha2" \
     "env PATH=$hash_root $bin * --crc --md5 --sha1 --sha2 -j 1"
   ratio "all four, one 1 GiB file: dirscry / rhash" \
     "env PATH=$one_root $bin one.bin --crc --md5 --sha1 --sha2" \
     "rhash --crc32 --md5 --sha1 --sha256 $one_root/one.bin"
+  ratio "all four, one 1 GiB file: dirscry / rhash, a process per digest (xargs -P 4)" \
+    "env PATH=$one_root $bin one.bin --crc --md5 --sha1 --sha2" \
+    "xargs -a $digests -P 4 -I {} rhash {} $one_root/one.bin"
   ratio "'*' --crc: default -j / -j 1" \
     "env PATH=$hash_root $bin * --crc" "env PATH=$hash_root $bin * --crc -j 1"
+  ratio "'*' --crc: dirscry / rhash --crc32 on every core (xargs -P $cores)" \
+    "env PATH=$hash_root $bin * --crc" "xargs -a $list -P $cores -n 1 rhash --crc32"
   ratio "'*.dll' -vi / '*.dll'" "env PATH=$dll_root $bin *.dll -vi" "env PATH=$dll_root $bin *.dll"
   ratio "'*.dll' -vi: default -j / -j 1" \
     "env PATH=$dll_root $bin *.dll -vi" "env PATH=$dll_root $bin *.dll -vi -j 1"

@@ -13,16 +13,20 @@ echo "tree: $tree, $(find "$tree" -xdev 2>/dev/null | wc -l) entries," \
      "found: dirscry $("$bin" '*.so' --dir="$tree" --depth=64 | wc -l)," \
      "find $(find "$tree" -name '*.so' -type f | wc -l)," \
      "find -L $(find -L "$tree" -name '*.so' -type f 2>/dev/null | wc -l)"
-# find -L follows links to directories as dirscry does; plain find does not.
-peers=(-n "find -name -type f" "find $tree -name *.so -type f"
-       -n "find -L -name -type f" "find -L $tree -name *.so -type f")
+peers=(-n "find -name -type f" "find $tree -name *.so -type f")
 if command -v fdfind >/dev/null; then
   peers+=(-n "fd -u -t f -g" "fdfind -u -t f -g *.so $tree")
 fi
-# -i: find -L ends with code 1 after warning about the loops it skipped.
-run -i -n "dirscry --depth=64 -j 1" "$bin *.so --dir=$tree --depth=64 -j 1" \
+run -n "dirscry --depth=64 -j 1" "$bin *.so --dir=$tree --depth=64 -j 1" \
     -n "dirscry --depth=64" "$bin *.so --dir=$tree --depth=64" \
     "${peers[@]}"
+# find -L follows links to directories as dirscry does; plain find does not.
+# It ends with code 1 after warning about the loops it skipped, so it alone
+# is timed with -i, in a run of its own.
+code=0
+find -L "$tree" -name '*.so' -type f >/dev/null 2>&1 || code=$?
+[ "$code" -le 1 ] || { echo "find -L ended with $code" >&2; exit 1; }
+run -i -n "find -L -name -type f" "find -L $tree -name *.so -type f"
 
 # -q with a hit in the first directory: the rest of the tree is never read,
 # so the run costs what a search of that one directory costs.

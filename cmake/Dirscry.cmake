@@ -9,6 +9,15 @@ function(dirscry_warnings target)
   endif()
 endfunction()
 
+# The C++ runtime as the program links it: linked in on Linux (glibc stays
+# shared) unless DIRSCRY_SHARED_LIBS; the Windows toolchain links every
+# library statically anyway.
+function(dirscry_link_runtime target)
+  if(NOT WIN32 AND NOT DIRSCRY_SHARED_LIBS)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
+
 # dirscry_room(NAME [DEPENDS room...] [LIBS target...])
 # Builds every *.cpp of the room's folder (tests excluded) into the static
 # library dirscry_NAME, and every *_test.cpp into the unit-test program

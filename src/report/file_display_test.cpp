@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include "platform/temp_tree_for_tests.h"
 
 #include "hash/file_digests.h"
 
@@ -91,10 +90,8 @@ TEST(GetFileInfoStr, UnreadableColumnsShowPlaceholdersAndAreLogged) {
 }
 
 TEST(GetFileInfoStr, DigestsOfAnEmptyFileAreRealValues) {
-  const auto dir = std::filesystem::temp_directory_path() / "dirscry_display_test";
-  std::filesystem::create_directories(dir);
-  const std::string empty = (dir / "empty.txt").string();
-  std::ofstream(empty).close();
+  const TempTree tree;  // a directory of its own: build trees may run their tests at once
+  const std::string empty = tree.File("empty.txt");
 
   TDisplayParams p = Defaults();
   p.CalcCrc32 = p.CalcMd5 = true;
@@ -104,7 +101,6 @@ TEST(GetFileInfoStr, DigestsOfAnEmptyFileAreRealValues) {
             "00000000 | D41D8CD98F00B204E9800998ECF8427E | " + empty);
   EXPECT_FALSE(error);
   EXPECT_EQ(logger.Count(), 0);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(GetFileInfoStr, DigestFailuresAreLoggedFirstInColumnOrder) {

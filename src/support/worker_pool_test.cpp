@@ -58,7 +58,7 @@ TEST(WorkerPool, RunsTheLoopOnThatManyThreadsAtOnceAndKeepsThemForTheNextLoan) {
 
 TEST(WorkerPool, RunsNotStartedWhenTheLoanIsReturnedNeverStart) {
   TWorkerPool& pool = TWorkerPool::Shared();
-  // More runs than threads can start while the first one holds the loan up.
+  // More runs than threads can start while the started ones are held up.
   std::atomic<unsigned> started{0};
   std::atomic<bool> release{false};
   TWorkerPool::TLoan loan = pool.Lend(64, [&] {
@@ -67,11 +67,20 @@ TEST(WorkerPool, RunsNotStartedWhenTheLoanIsReturnedNeverStart) {
   });
   ASSERT_TRUE(loan.Granted());
   while (started.load() == 0) std::this_thread::yield();
-  release = true;
-  loan.Return();
+  // Returned while its runs are held: Return waits for the started ones,
+  // and no further run starts meanwhile.
+  std::atomic<bool> returned{false};
+  std::thread lender([&] {
+    loan.Return();
+    returned = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(returned.load()) << "Return came back while its runs were still running";
   const unsigned atReturn = started.load();
-  EXPECT_GE(atReturn, 1u);
-  EXPECT_LE(atReturn, 64u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(started.load(), atReturn) << "a run started after the loan was returned";
+  release = true;
+  lender.join();
   // Nothing of the loan runs after it came back.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(started.load(), atReturn);

@@ -50,7 +50,9 @@ out as SGR sequences in ``out``; the terminal does no newline translation.
 output on a pipe (``out``); ``tty="both"`` puts both on one terminal
 (``out`` holds what it showed).
 ``run_console(...)`` does the same on both targets (on Windows through a Wine
-console on the pseudo-terminal; see its docstring).
+console on the pseudo-terminal; see its docstring). ``start_on_terminal(...)``
+starts the program with chosen streams on a terminal, for the progress line
+and Ctrl-C on both targets (``TerminalRun``).
 
 Other helpers on the fixture: ``path(p)`` spells a host path for the target
 (``Z:\\...`` on Windows), ``path_dir(p)`` the same with a trailing delimiter,
@@ -62,14 +64,18 @@ contents; a key ending in "/" with value ``None`` makes a directory).
 from __future__ import annotations
 
 import dataclasses
+import fcntl
 import os
 import pathlib
 import pty
 import re
 import select
 import shlex
+import signal
+import struct
 import subprocess
 import termios
+import time
 from typing import Iterable, Mapping, Optional, Sequence, Union
 
 import pytest
@@ -135,6 +141,7 @@ class Target:
         if self.is_windows:
             self.launcher = pathlib.Path(os.environ["DIRSCRY_LAUNCHER"]).resolve()
             self.wine_run = pathlib.Path(os.environ.get("DIRSCRY_WINE_RUN", ROOT / "cmake" / "wine-run"))
+            self.wine_started = False
 
     # --- paths -----------------------------------------------------------
     def path(self, p: PathEntry) -> str:
@@ -196,6 +203,10 @@ class Target:
             "LANG": "C.UTF-8",
             "DIRSCRY_E2E_EXE": exe,
             "DIRSCRY_E2E_CMDLINE": cmdline,
+            # A crash ends the program at once with its exception's status,
+            # never through Wine's crash debugger (cmake/wine-test).
+            "WINEDLLOVERRIDES": (environ.get("WINEDLLOVERRIDES") or "mscoree=;mshtml=")
+                                + ";winedbg.exe=d",
         })
         for name, value in (env or {}).items():
             environ["DIRSCRY_E2E_SET_" + name] = value
@@ -260,22 +271,48 @@ class Target:
                 env: Optional[Mapping[str, str]] = None, raw: Optional[str] = None,
                 timeout: float = 60, tty: str = "out") -> Result:
         if self.is_windows:
-            pytest.skip("standard output is never a console under Wine")
+            pytest.skip("a Linux pseudo-terminal; under Wine run_console gives a console")
         return self._run_on_pty(self._native_command(args, raw), self._native_env(path, env),
                                 cwd, timeout, console=False, tty=tty)
 
     def run_console(self, args: Sequence[Arg] = (), *, path=None,
                     cwd: Optional[PathEntry] = None, env: Optional[Mapping[str, str]] = None,
                     timeout: float = 60) -> Result:
-        """Standard output on a terminal on both targets: ``run_tty`` on Linux;
+        """Standard output and standard error on a terminal on both targets:
+        ``run_tty`` with both streams on it on Linux;
         on Windows the program runs under Wine with all three standard handles
         on a pseudo-terminal, so that it writes to a Wine console, which turns
         console attributes into SGR sequences (and adds its own cursor
-        sequences and line wrapping at 80 columns)."""
+        sequences; the terminal is 1000 columns wide, so it breaks no line).
+        ``search_fixtures.console_output`` turns that into what the Linux
+        build writes."""
         if not self.is_windows:
-            return self.run_tty(args, path=path, cwd=cwd, env=env, timeout=timeout)
+            # Like a console, the terminal takes both streams.
+            return self.run_tty(args, path=path, cwd=cwd, env=env, timeout=timeout, tty="both")
         command, environ = self._windows_command(args, path, None, env)
         return self._run_on_pty(command, environ, cwd, timeout, console=True)
+
+    def start_on_terminal(self, args: Sequence[Arg], *, path=None, stdout_tty: bool,
+                          stderr_tty: bool) -> "TerminalRun":
+        """The program running with the chosen streams on a terminal and the
+        others on pipes, for the progress line and Ctrl-C (``TerminalRun``).
+        Linux: each chosen stream on a pseudo-terminal of its own; Ctrl-C is
+        SIGINT. Windows: standard input and the chosen streams on one Wine
+        console, a pseudo-terminal that is the controlling terminal of a
+        session of its own; ^C typed on it reaches the program as
+        CTRL_C_EVENT (Wine turns the terminal's SIGINT into it), and the
+        launcher leaves it to the program, as a shell does."""
+        if not self.is_windows:
+            return TerminalRun.native(self._native_command(args, None),
+                                      self._native_env(path, None), stdout_tty, stderr_tty)
+        if not self.wine_started:
+            # The Wine server and services start outside the program's session,
+            # so that no ^C typed there reaches them.
+            subprocess.run([os.fspath(self.wine_run), "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+            self.wine_started = True
+        command, environ = self._windows_command(args, path, None)
+        return TerminalRun.console(command, environ, stdout_tty, stderr_tty)
 
     @staticmethod
     def _run_on_pty(command, environ, cwd, timeout, console: bool, tty: str = "out") -> Result:
@@ -284,10 +321,7 @@ class Target:
         A stream not on it is a pipe (standard output) or /dev/null (standard
         error under "out")."""
         assert tty in ("out", "err", "both"), tty
-        master, slave = pty.openpty()
-        attrs = termios.tcgetattr(slave)
-        attrs[1] &= ~termios.OPOST  # bytes exactly as written: no LF -> CR LF
-        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        master, slave = open_pty(wide=console)
         out_on_tty = console or tty in ("out", "both")
         err_on_tty = console or tty in ("err", "both")
         try:
@@ -354,6 +388,135 @@ class Target:
         return "\n".join(f"$ {' '.join(map(str, command))}\n  exit code {r.code}\n"
                          f"  stdout: {stream(r.out)}\n  stderr: {stream(r.err)}"
                          for command, r in self.runs)
+
+
+def open_pty(wide: bool = False) -> tuple[int, int]:
+    """A pseudo-terminal (master, slave) that passes bytes exactly as written
+    (no LF -> CR LF). `wide`: 1000 columns, so that a Wine console, which
+    takes its width from the terminal, never breaks a line."""
+    master, slave = pty.openpty()
+    attrs = termios.tcgetattr(slave)
+    attrs[1] &= ~termios.OPOST
+    termios.tcsetattr(slave, termios.TCSANOW, attrs)
+    if wide:
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 1000, 0, 0))
+    return master, slave
+
+
+# The launcher's note of a Windows exit status above 255 (wine_launcher.c).
+LAUNCHER_STATUS = re.compile(rb"wine_launcher: exit status 0x([0-9A-F]{8})")
+
+
+class TerminalRun:
+    """A running program (Target.start_on_terminal). ``interrupt()`` is Ctrl-C;
+    ``read_until(text, timeout)`` waits until a terminal stream showed text;
+    ``finish(timeout)`` returns (exit code, stdout bytes, stderr bytes). On
+    Windows a stream on the console gets the console's whole output (both,
+    when both are there), and the exit code is the whole Windows status
+    (0xC000013A after Ctrl-C), read from the launcher's note."""
+
+    def __init__(self, proc, streams, master: Optional[int]) -> None:
+        self.proc = proc
+        self.streams = streams  # [(fd, chunks, is_tty)] for stdout and stderr
+        self.master = master    # the Wine console's terminal (Windows only)
+
+    @classmethod
+    def native(cls, command, environ, stdout_tty: bool, stderr_tty: bool) -> "TerminalRun":
+        ends, streams = [], []
+        for tty in (stdout_tty, stderr_tty):
+            read, write = open_pty() if tty else os.pipe()
+            ends.append(write)
+            streams.append((read, [], tty))
+        proc = subprocess.Popen(command, env=environ, stdin=subprocess.DEVNULL,
+                                stdout=ends[0], stderr=ends[1])
+        for fd in ends:
+            os.close(fd)
+        return cls(proc, streams, None)
+
+    @classmethod
+    def console(cls, command, environ, stdout_tty: bool, stderr_tty: bool) -> "TerminalRun":
+        master, slave = open_pty(wide=True)
+        attrs = termios.tcgetattr(slave)
+        attrs[3] &= ~(termios.ECHO | termios.ECHOCTL)  # ^C is typed, not shown
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        ends, streams, console = [], [], None
+        for tty in (stdout_tty, stderr_tty):
+            if tty:
+                ends.append(slave)
+                if console is None:
+                    console = (master, [], True)
+                    streams.append(console)
+                else:
+                    streams.append(console)  # the same console, read once
+            else:
+                read, write = os.pipe()
+                ends.append(write)
+                streams.append((read, [], False))
+
+        def own_session():  # the console's terminal: ^C on it is SIGINT to the program
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        proc = subprocess.Popen(command, env=environ, stdin=slave, stdout=ends[0],
+                                stderr=ends[1], preexec_fn=own_session)
+        for fd in {slave, *ends}:
+            os.close(fd)
+        if console is None:
+            streams.append((master, [], True))  # drained, never returned
+        return cls(proc, streams, master)
+
+    def _fds(self):
+        return {fd: chunks for fd, chunks, _ in self.streams}
+
+    def _drain(self, until: float) -> None:
+        fds = self._fds()
+        while fds and time.monotonic() < until:
+            ready, _, _ = select.select(list(fds), [], [], 0.05)
+            if not ready:
+                return
+            for fd in ready:
+                try:
+                    data = os.read(fd, 65536)
+                except OSError:  # EIO: the terminal's other side is closed
+                    data = b""
+                if data:
+                    fds[fd].append(data)
+                else:
+                    del fds[fd]
+
+    def read_until(self, text: bytes, timeout: float) -> None:
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline and self.proc.poll() is None:
+            self._drain(time.monotonic() + 0.1)
+            if any(text in b"".join(chunks) for _, chunks, tty in self.streams if tty):
+                return
+        pytest.fail(f"no {text!r} on the terminal within {timeout} s")
+
+    def interrupt(self) -> None:
+        if self.master is None:
+            self.proc.send_signal(signal.SIGINT)
+        else:
+            os.write(self.master, b"\x03")
+
+    def finish(self, timeout: float) -> tuple[int, bytes, bytes]:
+        deadline = time.monotonic() + timeout
+        while self.proc.poll() is None and time.monotonic() < deadline:
+            self._drain(deadline)
+        self._drain(time.monotonic() + 1)
+        if self.proc.poll() is None:
+            self.proc.kill()
+            pytest.fail(f"still running after {timeout} s")
+        for fd in self._fds():
+            os.close(fd)
+        out, err = (b"".join(chunks) for _, chunks, _ in self.streams[:2])
+        code = self.proc.returncode
+        if self.master is not None:
+            # The console spells a line in pieces, blanks as moves to the
+            # right; its text is whole once the cursor sequences are gone.
+            text = re.sub(rb"\x1b\[(\d*)C", lambda m: b" " * int(m.group(1) or 1), err)
+            note = LAUNCHER_STATUS.search(re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", text))
+            code = int(note.group(1), 16) if note else code
+        return code, out, err
 
 
 _target: Optional[Target] = None

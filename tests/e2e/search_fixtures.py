@@ -155,6 +155,66 @@ def plain(out: bytes) -> bytes:
     return SGR.sub(b"", out)
 
 
+# What a Wine console writes besides the program's text and colours: it hides
+# the cursor around each write, erases to the end of a line and moves over
+# blank cells instead of writing blanks.
+WINE_CURSOR = re.compile(rb"\x1b\[\?25[lh]|\x1b\[K")
+WINE_MOVE_RIGHT = re.compile(rb"\x1b\[(\d*)C")
+# The console's own colours (attribute 7, light grey on black), which the
+# program's default colour is; a Wine console spells them out once another
+# colour was set.
+WINE_OWN_COLOURS = {b"37": b"39", b"40": b"49"}
+
+
+CSI = re.compile(rb"\x1b\[([0-9;?]*)([A-Za-z])")
+
+
+def screen(out: bytes) -> tuple[list[bytes], list[bytes]]:
+    """What a terminal shows of a stream, from either target (a Wine console
+    draws the same text with sequences of its own): the lines at the end,
+    and every state a line was in when the cursor went back to its start."""
+    lines, states, row, col = [b""], [], 0, 0
+    pos = 0
+    while pos < len(out):
+        m = CSI.match(out, pos)
+        if m:
+            params, final = m.groups()
+            if final == b"K":  # erase to the end of the line
+                lines[row] = lines[row][:col]
+            elif final == b"C":  # move right
+                col += int(params or b"1")
+            pos = m.end()
+            continue
+        byte = out[pos:pos + 1]
+        pos += 1
+        if byte == b"\r":
+            states.append(lines[row])
+            col = 0
+        elif byte == b"\n":
+            row, col = row + 1, 0
+            if row == len(lines):
+                lines.append(b"")
+        else:
+            line = lines[row].ljust(col)
+            lines[row] = line[:col] + byte + line[col + 1:]
+            col += 1
+    return lines, states
+
+
+def console_output(dirscry, out: bytes) -> bytes:
+    """What a terminal got (run_console), as the Linux build writes it to
+    one: on Windows the Wine console's cursor sequences dropped, its moves
+    over blank cells written as blanks, CR LF as LF and the console's own
+    colours as the terminal's default ones."""
+    if not dirscry.is_windows:
+        return out
+    out = WINE_CURSOR.sub(b"", out)
+    out = WINE_MOVE_RIGHT.sub(lambda m: b" " * int(m.group(1) or 1), out)
+    out = out.replace(b"\r\n", b"\n")
+    return SGR.sub(lambda m: b"\x1b[" + b";".join(WINE_OWN_COLOURS.get(c, c)
+                                                    for c in m.group(1).split(b";")) + b"m", out)
+
+
 def run_with_unreadable(exe: pathlib.Path, args: list[str], unreadable: pathlib.Path):
     """Runs the Linux build with one directory made unreadable, as a user who
     cannot read it: root reads every directory, so as root the run goes

@@ -5,6 +5,8 @@ run."""
 
 import pytest
 
+from search_fixtures import DEFAULT, console_output, fg_bg, line_runs
+
 
 def usage_and_hint(dirscry):
     exe = dirscry.exe_name
@@ -95,6 +97,24 @@ def test_error_colours_on_a_terminal(dirscry, tmp_path):
                            "\nUsage: dirscry FILES ")
     assert "\nOptions are \x1b[96;49mcase-sensitive\x1b[0m. Options in square brackets are optional.\n" in text
     assert text.endswith("\n\nTry \x1b[93;49mdirscry --help\x1b[0m for more info.\n")
+
+
+def test_error_colours_on_a_console(dirscry, tmp_path):
+    # Both streams on one console (a pseudo-terminal natively, a Wine console on Windows).
+    r = dirscry.run_console(["-of=x", "a"], cwd=tmp_path)
+    assert r.code == 2
+    # In colours as written, on both targets (a Wine console spells them its own way).
+    lines = line_runs(console_output(dirscry, r.out))
+    error, cyan, yellow = fg_bg(15, 4), fg_bg(11), fg_bg(14)
+    exe = dirscry.exe_name.encode()
+    assert lines[:2] == [[(error, b"Invalid value for output format: x")],
+                         [(error, b"Valid values: s, Simple, l, Long, f, Full")]]
+    assert lines[2] == [] and lines[3][0] == (DEFAULT, lines[3][0][1])
+    assert lines[3][0][1].startswith(b"Usage: " + exe + b" FILES ")
+    assert [(DEFAULT, b"Options are "), (cyan, b"case-sensitive"),
+            (DEFAULT, b". Options in square brackets are optional.")] in lines
+    assert lines[-2:] == [[], [(DEFAULT, b"Try "), (yellow, exe + b" --help"),
+                               (DEFAULT, b" for more info.")]]
 
 
 def test_a_direction_without_a_column_is_only_a_hint(dirscry, tmp_path):

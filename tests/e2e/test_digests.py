@@ -7,11 +7,13 @@ import hashlib
 import os
 import pathlib
 import random
+import re
 import zlib
 
 import pytest
 
-from search_fixtures import SEP, error_list
+from search_fixtures import DEFAULT, SEP, console_output, error_list, fg_bg, line_runs
+from unprivileged import run_as_nobody, shared_tmp  # noqa: F401  (fixture)
 
 OPTIONS = ("--crc", "--md5", "--sha1", "--sha2")
 PLACEHOLDER = {"--crc": "-" * 8, "--md5": "-" * 32, "--sha1": "-" * 40, "--sha2": "-" * 64}
@@ -110,8 +112,6 @@ def _deleted(bin_dir, name):
 
 
 def _unreadable(bin_dir, name):
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        pytest.skip("root reads every file")
     (bin_dir / name).write_bytes(b"secret")
     os.chmod(bin_dir / name, 0)
 
@@ -127,13 +127,31 @@ BAD_FILES = {
     "no read permission": _unreadable,
     "link to endless device": _link_to_device,
 }
+# The system's reason each kind gives at the end of its errors, on Linux and
+# under Wine (None where Wine does not list such a file).
+REASON = {
+    "fifo": ("Not a regular file", "Invalid parameter."),
+    "link to fifo": ("Not a regular file", "Invalid parameter."),
+    "deleted file": ("No such file or directory", None),
+    "no read permission": ("Permission denied", None),
+    "link to endless device": ("Not a regular file", "Invalid parameter."),
+}
+# Root reads every file: where the tests run as root, these cases run the
+# program as an unprivileged user, in a directory that user may enter.
+UNPRIVILEGED = {"no read permission"}
 
 
 @pytest.mark.parametrize("kind", list(BAD_FILES))
-def test_a_file_that_cannot_be_hashed_gets_placeholders_and_errors(dirscry, tmp_path, kind):
-    bin_dir = dirscry_tree(tmp_path, {"a-good.bin": b"123456789", "z-good.bin": b""})
+def test_a_file_that_cannot_be_hashed_gets_placeholders_and_errors(dirscry, tmp_path, request, kind):
+    as_nobody = kind in UNPRIVILEGED and os.geteuid() == 0
+    if as_nobody and dirscry.is_windows:
+        pytest.skip("Wine runs as root here, and root reads every file")
+    root = request.getfixturevalue("shared_tmp") if as_nobody else tmp_path
+    bin_dir = dirscry_tree(root, {"a-good.bin": b"123456789", "z-good.bin": b""})
     BAD_FILES[kind](bin_dir, "m-bad.bin")
-    r = dirscry.run(["*.bin", *OPTIONS], path=[bin_dir], cwd=bin_dir, timeout=30)
+    args = ["*.bin", *OPTIONS]
+    r = (run_as_nobody(dirscry, args, path=[bin_dir], cwd=bin_dir) if as_nobody
+         else dirscry.run(args, path=[bin_dir], cwd=bin_dir, timeout=30))
     assert r.code == 0
     got = rows(r)
     bad = dirscry.path(bin_dir / "m-bad.bin")
@@ -143,9 +161,10 @@ def test_a_file_that_cannot_be_hashed_gets_placeholders_and_errors(dirscry, tmp_
     # The listing goes on: the other files keep their real values.
     assert got[dirscry.path(bin_dir / "a-good.bin")] == [expected(b"123456789")[o] for o in OPTIONS]
     assert got[dirscry.path(bin_dir / "z-good.bin")] == [expected(b"")[o] for o in OPTIONS]
+    reason = REASON[kind][1 if dirscry.is_windows else 0]
     assert r.lines[r.lines.index("Errors: 4") + 1:] == [
         f'   {n}. [{CONTEXT[o]}] Cannot calculate the {CONTEXT[o]} '
-        f'{"cheksum" if o == "--crc" else "hash"} of the file: "{bad}"'
+        f'{"cheksum" if o == "--crc" else "hash"} of the file: "{bad}" ({reason})'
         for n, o in enumerate(OPTIONS, 1)
     ]
 
@@ -153,13 +172,20 @@ def test_a_file_that_cannot_be_hashed_gets_placeholders_and_errors(dirscry, tmp_
 def test_the_failed_line_is_shown_in_the_error_colours(dirscry, tmp_path):
     bin_dir = dirscry_tree(tmp_path, {"good.bin": b"abc"})
     _fifo(bin_dir, "pipe.bin")
-    r = dirscry.run_tty(["*.bin", "--md5"], path=[bin_dir], cwd=bin_dir, timeout=30)
+    r = dirscry.run_console(["*.bin", "--md5"], path=[bin_dir], cwd=bin_dir, timeout=30)
     assert r.code == 0
-    lines = r.out.split(b"\n")
-    pipe_line = next(l for l in lines if l.endswith(b"pipe.bin\x1b[0m"))
-    good_line = next(l for l in lines if l.endswith(b"good.bin"))
-    assert pipe_line.startswith(ERROR_COLORS + PLACEHOLDER["--md5"].encode())
-    assert good_line == (expected(b"abc")["--md5"] + SEP + str(bin_dir / "good.bin")).encode()
+    if not dirscry.is_windows:
+        lines = r.out.split(b"\n")
+        pipe_line = next(l for l in lines if l.endswith(b"pipe.bin\x1b[0m"))
+        good_line = next(l for l in lines if l.endswith(b"good.bin"))
+        assert pipe_line.startswith(ERROR_COLORS + PLACEHOLDER["--md5"].encode())
+        assert good_line == (expected(b"abc")["--md5"] + SEP + str(bin_dir / "good.bin")).encode()
+    # In colours as written, on both targets (a Wine console spells them its own way).
+    lines = line_runs(console_output(dirscry, r.out))
+    assert lines[:2] == [
+        [(DEFAULT, (expected(b"abc")["--md5"] + SEP + dirscry.path(bin_dir / "good.bin")).encode())],
+        [(fg_bg(15, 4), (PLACEHOLDER["--md5"] + SEP + dirscry.path(bin_dir / "pipe.bin")).encode())],
+    ]
 
 
 def test_devices_on_path_are_listed_without_hanging(dirscry):
@@ -202,7 +228,12 @@ def test_without_a_usable_libcrypto_each_digest_is_an_error_and_the_crc_stays(di
     names = [dirscry.path(bin_dir / n) for n in ("a.bin", "b.bin")]
     for name, data in zip(names, (b"123456789", b"abc")):
         assert got[name] == [expected(data)["--crc"]] + [PLACEHOLDER[o] for o in OPTIONS[1:]]
-    assert error_list(r) == ["Errors: 6"] + [
-        f'   {n}. [{CONTEXT[o]}] Cannot calculate the {CONTEXT[o]} hash of the file: "{name}"'
-        for n, (name, o) in enumerate(((name, o) for name in names for o in OPTIONS[1:]), 1)
-    ]
+    # Each ends with the loader's message, which names the library it loaded
+    # ("...: file too short", "...libm.so.6: undefined symbol: EVP_MD_fetch").
+    reason = r"/.+\.so[.0-9]*: .+"
+    errors = error_list(r)
+    assert errors[0] == "Errors: 6"
+    assert len(errors) == 7
+    for line, (n, (name, o)) in zip(errors[1:], enumerate(((name, o) for name in names for o in OPTIONS[1:]), 1)):
+        head = re.escape(f'   {n}. [{CONTEXT[o]}] Cannot calculate the {CONTEXT[o]} hash of the file: "{name}" (')
+        assert re.fullmatch(head + reason + r"\)", line), line

@@ -2,6 +2,10 @@
 
 import pytest
 
+from search_fixtures import DEFAULT, console_output, fg_bg, line_runs
+
+YELLOW, HIGHLIGHT, HIGHLIGHT2 = fg_bg(14), fg_bg(15, 9), fg_bg(0, 10)
+
 
 def test_entries_as_they_stand(dirscry, tmp_path):
     tree = dirscry.make_tree(tmp_path, {"one/": None, "two/": None})
@@ -61,21 +65,40 @@ def test_five_thousand_entries(dirscry, tmp_path):
 
 def test_colours_on_a_terminal(dirscry, tmp_path):
     if dirscry.is_windows:
-        pytest.skip("standard output is never a console under Wine")
-    path = ["/usr/bin", "/USR/local/bin", "/opt/tools", "", "/home/x/Tools"]
-    r = dirscry.run_tty(["-ld", "-n", "-hus=tools"], path=path, cwd=tmp_path)
+        # The system directory is the Windows directory there (Wine's C:\windows).
+        path = ["C:\\windows\\system32", "c:\\WINDOWS", "Z:\\opt\\tools", "", "Z:\\home\\x\\Tools"]
+    else:
+        path = ["/usr/bin", "/USR/local/bin", "/opt/tools", "", "/home/x/Tools"]
+    r = dirscry.run_console(["-ld", "-n", "-hus=tools"], path=path, cwd=tmp_path)
     assert r.code == 0
+    sep = dirscry.dirsep.encode()
+    opt, home = path[2].encode()[:-5], path[4].encode()[:-5]
+    # Inside the system directory: yellow, whatever the case; the highlight,
+    # white on blue, letter case ignored.
+    assert line_runs(console_output(dirscry, r.out)) == [
+        [(YELLOW, b" 1.  " + path[0].encode())],
+        [(YELLOW, b" 2.  " + path[1].encode())],
+        [(DEFAULT, b" 3.  " + opt), (HIGHLIGHT, b"tools")],
+        [(DEFAULT, b" 4.  ")],
+        [(DEFAULT, b" 5.  " + home), (HIGHLIGHT, b"Tools")],
+    ]
+    exact = dirscry.run_console(["-ld", "-hus=tools", "-husc", "-hus2=x"], path=path[2:], cwd=tmp_path)
+    assert line_runs(console_output(dirscry, exact.out)) == [
+        [(DEFAULT, opt), (HIGHLIGHT, b"tools")],
+        [],
+        [(DEFAULT, home[:-2]), (HIGHLIGHT2, b"x"), (DEFAULT, sep + b"Tools")],
+    ]
+    if dirscry.is_windows:
+        return
+    # The bytes themselves on Linux.
     assert r.out.decode().split("\n") == [
-        # Inside the system directory (/usr here): yellow, whatever the case.
         "\x1b[93;49m 1.  /usr/bin\x1b[0m",
         "\x1b[93;49m 2.  /USR/local/bin\x1b[0m",
-        # The highlight, white on blue, letter case ignored.
         " 3.  /opt/\x1b[97;104mtools\x1b[0m",
         " 4.  ",
         " 5.  /home/x/\x1b[97;104mTools\x1b[0m",
         "",
     ]
-    exact = dirscry.run_tty(["-ld", "-hus=tools", "-husc", "-hus2=x"], path=path[2:], cwd=tmp_path)
     assert exact.out.decode().split("\n") == [
         "/opt/\x1b[97;104mtools\x1b[0m",
         "",

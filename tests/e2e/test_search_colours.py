@@ -1,14 +1,17 @@
-"""Colours of the listing on a terminal (SGR sequences on Linux): file types,
-error lines, -hn, the two highlight strings and their letter case; and no
-escape byte at all when standard output is not a terminal."""
+"""Colours of the listing on a terminal (SGR sequences on Linux, a Wine
+console on a pseudo-terminal under Wine): file types, error lines, -hn, the
+two highlight strings and their letter case; and no escape byte at all when
+standard output is not a terminal."""
 
 from __future__ import annotations
 
+import dataclasses
+import os
 import re
 
 import pytest
 
-from search_fixtures import DEFAULT, fg_bg, line_runs, plain, put
+from search_fixtures import DEFAULT, console_output, fg_bg, line_runs, plain, put
 
 GREEN, CYAN, YELLOW, DARK_YELLOW = fg_bg(10), fg_bg(11), fg_bg(14), fg_bg(6)
 BPL = fg_bg(15, 8)
@@ -25,6 +28,22 @@ def typed(tmp_path):
     return d
 
 
+def on_terminal(dirscry, args, path):
+    """The run with standard output on a terminal, its output as the Linux
+    build writes it there (see console_output)."""
+    r = dirscry.run_console(args, path=path)
+    return dataclasses.replace(r, out=console_output(dirscry, r.out))
+
+
+def unreadable_size(dirscry, path):
+    """A file whose size cannot be read: a dangling link on Linux; a FIFO
+    under Wine, which lists no dangling link and reports no size for a FIFO."""
+    if dirscry.is_windows:
+        os.mkfifo(path)
+    else:
+        path.symlink_to(path.with_name("nowhere" + path.suffix))
+
+
 def line_colours(out: bytes, separators: str = "/\\") -> dict[str, set]:
     """File name (last path part) -> the set of colours its line is written in."""
     result = {}
@@ -36,7 +55,7 @@ def line_colours(out: bytes, separators: str = "/\\") -> dict[str, set]:
 
 
 def test_lines_are_coloured_by_file_type(dirscry, typed):
-    r = dirscry.run_tty(["*"], path=[typed])
+    r = on_terminal(dirscry, ["*"], [typed])
     assert r.code == 0
     assert line_colours(r.out) == {
         "tool.exe": {GREEN}, "lib.DLL": {CYAN}, "run.bat": {YELLOW}, "run.cmd": {DARK_YELLOW},
@@ -45,6 +64,8 @@ def test_lines_are_coloured_by_file_type(dirscry, typed):
 
 
 def test_a_blank_after_the_extension_makes_no_type(dirscry, tmp_path):
+    if dirscry.is_windows:
+        pytest.skip("a Windows name cannot end with a blank")
     # Linux allows such names; the blank is part of the extension.
     d = tmp_path / "bin"
     for name in ("tool.exe ", "run.bat\t", "lib.dll"):
@@ -61,16 +82,17 @@ def test_a_blank_after_the_extension_makes_no_type(dirscry, tmp_path):
     (["-hb=0", "-hc=0"], {"run.bat", "run.cmd"}),
 ])
 def test_type_colours_can_be_switched_off(dirscry, typed, args, off):
-    colours = line_colours(dirscry.run_tty(["*", *args], path=[typed]).out)
+    colours = line_colours(on_terminal(dirscry, ["*", *args], [typed]).out)
     assert {name for name, c in colours.items() if c == {DEFAULT}} == off | {"notes.txt"}
 
 
 def test_error_line_colours_win_over_the_type_and_survive_hn(dirscry, typed):
-    (typed / "broken.dll").symlink_to("nowhere.dll")
+    unreadable_size(dirscry, typed / "broken.dll")
+    broken = dirscry.path(typed / "broken.dll").encode()
     for extra in ([], ["-hn"]):
-        r = dirscry.run_tty(["*.dll", "-s", "-sb=name", *extra], path=[typed])
+        r = on_terminal(dirscry, ["*.dll", "-s", "-sb=name", *extra], [typed])
         lines = line_runs(r.out)
-        assert lines[0] == [(ERROR, b"- | " + str(typed / "broken.dll").encode())]
+        assert lines[0] == [(ERROR, b"- | " + broken)]
         assert {c for c, _ in lines[1]} == ({DEFAULT} if extra else {CYAN})
         # The error list: its head in the error colours, the part magenta and
         # the file name yellow in double quotes.
@@ -78,7 +100,7 @@ def test_error_line_colours_win_over_the_type_and_survive_hn(dirscry, typed):
         assert lines[3] == [
             (DEFAULT, b"   1. [FileSize] Cannot read "), (MAGENTA, b"size"),
             (DEFAULT, b" of the file: "),
-            (TAG_YELLOW, b'"' + str(typed / "broken.dll").encode() + b'"'),
+            (TAG_YELLOW, b'"' + broken + b'"'),
         ]
 
 
@@ -86,12 +108,12 @@ def test_highlight_strings_inside_lines(dirscry, tmp_path):
     d = tmp_path / "Winter"
     put(d / "twin-WIN.txt")
     put(d / "win.exe")
-    path = str(d).encode()
+    path = dirscry.path_dir(d).encode()
     # Whatever the test's own directory holds is marked as well.
     above = [(HIGHLIGHT, w.encode()) for w in re.findall("(?i)win", str(tmp_path))]
 
     def marked(args):
-        r = dirscry.run_tty(["*", "-sb=name", *args], path=[d])
+        r = on_terminal(dirscry, ["*", "-sb=name", *args], [d])
         return [[(c, t) for c, t in runs if c in (HIGHLIGHT, HIGHLIGHT2)]
                 for runs in line_runs(r.out)]
 
@@ -108,22 +130,20 @@ def test_highlight_strings_inside_lines(dirscry, tmp_path):
     assert marked(["-hus=win", "-hus2=.exe", "-husc=1"]) == [
         exact + [(HIGHLIGHT, b"win")], exact + [(HIGHLIGHT, b"win"), (HIGHLIGHT2, b".exe")]]
     # The rest of an EXE line keeps its type colour around the marks.
-    r = dirscry.run_tty(["win.exe", "-hus=.ex", "-husc=1"], path=[d])
-    assert line_runs(r.out)[0] == [(GREEN, path + b"/win"), (HIGHLIGHT, b".ex"), (GREEN, b"e")]
+    r = on_terminal(dirscry, ["win.exe", "-hus=.ex", "-husc=1"], [d])
+    assert line_runs(r.out)[0] == [(GREEN, path + b"win"), (HIGHLIGHT, b".ex"), (GREEN, b"e")]
     # -hn drops the type colour, not the marks.
-    r = dirscry.run_tty(["win.exe", "-hus=.ex", "-husc=1", "-hn"], path=[d])
-    assert line_runs(r.out)[0] == [(DEFAULT, path + b"/win"), (HIGHLIGHT, b".ex"), (DEFAULT, b"e")]
+    r = on_terminal(dirscry, ["win.exe", "-hus=.ex", "-husc=1", "-hn"], [d])
+    assert line_runs(r.out)[0] == [(DEFAULT, path + b"win"), (HIGHLIGHT, b".ex"), (DEFAULT, b"e")]
 
 
 def test_without_a_terminal_no_escape_byte_is_written(dirscry, typed):
-    if not dirscry.is_windows:
-        (typed / "broken.exe").symlink_to("nowhere.exe")  # an error line and the error list
+    unreadable_size(dirscry, typed / "broken.exe")  # an error line and the error list
     r = dirscry.run(["*", "-l", "-hus=run", "-hus2=o", "-s"], path=[typed])
     assert r.code == 0
     assert b"\x1b" not in r.out
     assert len(r.lines) > 6
-    if not dirscry.is_windows:
-        # The same listing on a terminal differs only by its colour sequences.
-        tty = dirscry.run_tty(["*", "-l", "-hus=run", "-hus2=o", "-s"], path=[typed])
-        drop_time = lambda text: [l for l in text.split(b"\n") if not l.startswith(b"Elapsed")]
-        assert drop_time(plain(tty.out)) == drop_time(r.out)
+    # The same listing on a terminal differs only by its colour sequences.
+    tty = on_terminal(dirscry, ["*", "-l", "-hus=run", "-hus2=o", "-s"], [typed])
+    drop_time = lambda text: [l for l in text.split(b"\n") if not l.startswith(b"Elapsed")]
+    assert drop_time(plain(tty.out)) == drop_time(r.out.replace(b"\r\n", b"\n"))

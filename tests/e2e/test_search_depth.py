@@ -5,8 +5,6 @@ from __future__ import annotations
 
 import os
 import pathlib
-import signal
-import subprocess
 import time
 
 import pytest
@@ -115,8 +113,6 @@ def test_unreadable_subdirectory_is_skipped(dirscry, tree):
 
 @pytest.mark.parametrize("quiet", [False, True], ids=["listing", "-q"])
 def test_ctrl_c_ends_an_endless_walk(dirscry, tmp_path, quiet):
-    if dirscry.is_windows:
-        pytest.skip("Ctrl-C cannot be sent to a program under Wine from here")
     # No loop, but every level links twice to the next: 2^30 ways down, so
     # the walk would outlast any test without Ctrl-C.
     root = realdir(tmp_path) / "diamond"
@@ -125,20 +121,16 @@ def test_ctrl_c_ends_an_endless_walk(dirscry, tmp_path, quiet):
     for level in range(29):
         for name in ("a", "b"):
             (root / f"d{level}" / name).symlink_to(root / f"d{level + 1}", target_is_directory=True)
-    args = [os.fspath(dirscry.exe), "nothing.txt", f"--dir={root / 'd0'}", "--depth=65535"]
-    proc = subprocess.Popen(args + (["-q"] if quiet else []), stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            env={"LANG": "C.UTF-8"})
-    time.sleep(0.5)
-    assert proc.poll() is None, "the walk ended by itself"
-    proc.send_signal(signal.SIGINT)
+    args = ["nothing.txt", f"--dir={dirscry.path(root / 'd0')}", "--depth=65535"]
+    # Ctrl-C is typed on a terminal (under Wine a console) that none of the
+    # program's output goes to.
+    run = dirscry.start_on_terminal(args + (["-q"] if quiet else []),
+                                    stdout_tty=False, stderr_tty=False)
+    time.sleep(2.5 if dirscry.is_windows else 0.5)  # Wine starts it in a second or so
+    assert run.proc.poll() is None, "the walk ended by itself"
+    run.interrupt()
     started = time.monotonic()
-    try:
-        out, err = proc.communicate(timeout=20)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.communicate()
-        pytest.fail("Ctrl-C did not end the walk")
-    assert proc.returncode == 130
+    code, out, err = run.finish(20)
+    assert code == (0xC000013A if dirscry.is_windows else 130)
     assert time.monotonic() - started < 2
     assert b"No files found." not in out + err

@@ -4,6 +4,7 @@ version API) and the Linux build (our PE reader) must print alike."""
 
 from __future__ import annotations
 
+import json
 import os
 import pathlib
 import random
@@ -12,6 +13,8 @@ import struct
 import subprocess
 
 import pytest
+
+from search_fixtures import console_output, fg_bg, line_runs
 
 INDENT = " " * 7
 WINE_DLLS = pathlib.Path("/usr/lib/x86_64-linux-gnu/wine/x86_64-windows")
@@ -250,11 +253,13 @@ def test_randomly_damaged_files_never_stop_the_listing(dirscry, tmp_path):
 
 def test_highlight_strings_are_marked_inside_the_block(dirscry, tmp_path):
     bin_dir = dirscry.make_tree(tmp_path, {"bin/lib.dll": pe_file(TWO)}) / "bin"
-    r = dirscry.run_tty(["*.dll", "-vi", "-hus=software"], path=[bin_dir])
+    r = dirscry.run_console(["*.dll", "-vi", "-hus=software"], path=[bin_dir])
     assert r.code == 0
-    company = [l for l in r.out.split(b"\n") if b"CompanyName" in l]
+    lines = line_runs(console_output(dirscry, r.out))
+    company = [runs for runs in lines if b"CompanyName" in b"".join(t for _, t in runs)]
     assert len(company) == 1
-    assert b"\x1b[97;104mSoftware" in company[0]  # white on blue, letter case ignored
+    # White on blue, letter case ignored.
+    assert [t for c, t in company[0] if c == fg_bg(15, 9)] == [b"Software"]
 
 
 def _wine_sample(count: int = 60) -> list[pathlib.Path]:
@@ -287,8 +292,14 @@ def test_wine_dlls_show_their_own_blocks(dirscry, tmp_path):
 
     if not dirscry.is_windows:
         return
-    # The Windows build read them with Wine's version API; our PE reader in
-    # the Linux build must print the same blocks.
+    # The system's own answer for each file, asked of Wine's version API
+    # directly (version_oracle.c): the Windows build, which asks the API only
+    # once our PE reader found a block, and the Linux build, which has only
+    # the reader, must both show exactly the blocks the system gives: a
+    # block missed or made up on either side fails, as a value does.
+    system = _system_blocks(dirscry, [bin_dir / f.name for f in sample])
+    assert any(system.values())
+    assert shown == system
     native = pathlib.Path(os.environ.get("DIRSCRY_NATIVE_EXE",
                                          pathlib.Path(__file__).resolve().parents[2] / "build" / "native" / "dirscry"))
     if not native.exists():
@@ -298,4 +309,33 @@ def test_wine_dlls_show_their_own_blocks(dirscry, tmp_path):
                           stdin=subprocess.DEVNULL, timeout=300)
     assert done.returncode == 0
     linux = blocks(type(r)(done.returncode, done.stdout))
-    assert linux == shown
+    assert linux == system
+
+
+SHOWN_ALWAYS = ["ProductName", "ProductVersion", "FileVersion", "FileDescription",
+                "OriginalFileName", "InternalName", "CompanyName", "LegalCopyright"]
+SHOWN_WHEN_SET = ["LegalTrademarks", "PrivateBuild", "SpecialBuild", "Comments"]
+
+
+def _system_blocks(dirscry, files: list[pathlib.Path]) -> dict[str, list[str]]:
+    """File name -> the block -vi shows for what the system's version API
+    answers: the last US English translation, else the first; eight strings
+    always, four more when set; no block without a whole translation table."""
+    oracle = os.environ["DIRSCRY_VERSION_ORACLE"]
+    names = "".join(dirscry.path(f) + "\n" for f in files).encode()
+    done = subprocess.run([os.fspath(dirscry.wine_run), oracle], input=names,
+                          stdout=subprocess.PIPE, timeout=300, check=True)
+    answers = [json.loads(line) for line in done.stdout.splitlines()]
+    assert [a["file"] for a in answers] == [dirscry.path(f) for f in files]
+    out = {}
+    for f, a in zip(files, answers):
+        keys = a.get("translations") or []
+        if not a["block"] or not keys or a["table_bytes"] % 4:
+            out[f.name] = []
+            continue
+        key = ([k for k in keys if k.startswith("0409")] or keys[:1])[-1]
+        strings = a["strings"][key]
+        lines = [f"{INDENT}{n}: {strings.get(n, '')}" for n in SHOWN_ALWAYS]
+        lines += [f"{INDENT}{n}: {strings[n]}" for n in SHOWN_WHEN_SET if strings.get(n)]
+        out[f.name] = "\n".join(lines).rstrip("".join(map(chr, range(33)))).split("\n")
+    return out

@@ -76,6 +76,12 @@ static void copy_first_line(HANDLE read_end) {
   CloseHandle(read_end);
 }
 
+/* Ctrl-C on the console reaches every process attached to it: the launcher,
+ * as a shell does while it waits, leaves it to the program it started. */
+static BOOL WINAPI ignore_interrupt(DWORD event) {
+  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+}
+
 int main(void) {
   wchar_t* exe = get_env(L"DIRSCRY_E2E_EXE");
   wchar_t* cmdline = get_env(L"DIRSCRY_E2E_CMDLINE");
@@ -83,6 +89,7 @@ int main(void) {
   const int first_line_only = get_env(L"DIRSCRY_E2E_FIRST_LINE") != NULL;
   if (exe == NULL || cmdline == NULL) return 125;
   set_requested_variables();
+  SetConsoleCtrlHandler(ignore_interrupt, TRUE);
   SetEnvironmentVariableW(L"PATH", (path != NULL && path[0] == L'x') ? path + 1 : NULL);
   SetEnvironmentVariableW(L"DIRSCRY_E2E_EXE", NULL);
   SetEnvironmentVariableW(L"DIRSCRY_E2E_CMDLINE", NULL);
