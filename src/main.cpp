@@ -10,6 +10,7 @@
 #include "console/output.h"
 #include "framework/escaped_exception.h"
 #include "platform/command_line.h"
+#include "support/worker_pool.h"
 
 namespace {
 
@@ -62,5 +63,6 @@ int main(int argc, char** argv) {
       },
       exitCode);
   Output().Flush();
+  TWorkerPool::Shared().WaitForStartingThreads();
   return exitCode;
 }

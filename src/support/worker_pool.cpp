@@ -17,6 +17,7 @@ struct TWorkerPool::Job {
 struct TWorkerPool::State {
   std::mutex Mutex;
   std::condition_variable WorkQueued;
+  std::condition_variable StartDone;  // a thread reached the queue, or failed to start
   // One entry per run of a loop that no thread has taken yet.
   std::deque<std::shared_ptr<Job>> Queue;
   unsigned Threads = 0;   // started, and not failed to start
@@ -57,6 +58,7 @@ bool TWorkerPool::StartThreadsFor(std::unique_lock<std::mutex>& lock, int most) 
     if (!ok) {
       --s.Starting;
       --s.Threads;
+      s.StartDone.notify_all();
       return false;
     }
   }
@@ -71,6 +73,7 @@ void TWorkerPool::ThreadMain() {
   // run it is about to take itself.
   StartThreadsFor(lock, kStartsPerNewThread);
   --s.Starting;
+  s.StartDone.notify_all();
   for (;;) {
     ++s.Idle;
     s.WorkQueued.wait(lock, [&] { return !s.Queue.empty(); });
@@ -88,6 +91,12 @@ void TWorkerPool::ThreadMain() {
     lock.lock();
     if (--job->Running == 0) job->Ended.notify_all();
   }
+}
+
+void TWorkerPool::WaitForStartingThreads() {
+  State& s = state_;
+  std::unique_lock lock(s.Mutex);
+  s.StartDone.wait(lock, [&] { return s.Starting == 0; });
 }
 
 TWorkerPool::TLoan TWorkerPool::Lend(unsigned threads, std::function<void()> loop) {

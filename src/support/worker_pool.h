@@ -54,6 +54,11 @@ class TWorkerPool {
   // they wait idle when the job asks. Never shrinks the pool.
   void Reserve(unsigned threads);
 
+  // Waits until every thread started so far has reached the queue. The end
+  // of the program calls it: a process that ends while a thread is still
+  // being created makes Wine's client report a broken connection.
+  void WaitForStartingThreads();
+
   // The threads started so far (running, idle or on their way).
   unsigned ThreadCount();
 
