@@ -8,7 +8,6 @@
 #include "platform/clock.h"
 #include "search/file_info.h"
 #include "text/ascii.h"
-#include "text/utf8.h"
 #include "versioninfo/code_page_names.h"
 
 namespace {
@@ -72,15 +71,6 @@ void WriteVersion(TJsonWriter& w, const TVersionBlock& block) {
 }
 
 }  // namespace
-
-void WriteJsonPath(TJsonWriter& writer, std::string_view path) {
-  writer.BeginObject();
-  if (Utf8IsWellFormed(path))
-    writer.Key("text").String(path);
-  else
-    writer.Key("bytes").String(Base64Encode(path));
-  writer.EndObject();
-}
 
 std::string JsonFileLine(const TFileExtInfo& Info, const TFileRecord& Record,
                          const TFileRecordRequest& Request) {

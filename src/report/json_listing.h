@@ -12,8 +12,7 @@
 #include "records/file_results.h"
 #include "support/json_writer.h"
 
-// Writes path as {"text": ...} or {"bytes": ...}.
-void WriteJsonPath(TJsonWriter& writer, std::string_view path);
+// A path is written with WriteJsonPath (support/json_writer.h).
 
 // "file": path, size, created, written, accessed, attributes (null where
 // unknown); with --conflicts shadowed (true for every entry of a name but the
