@@ -108,7 +108,7 @@ void TApp::PerformMainAction() {
   }
   // With --json the summary is always the last line of the data.
   if (p.ListingFormat == lfJson)
-    WriteJsonSummary(totals, *Logger);
+    WriteJsonSummary(totals, *Logger, &p);
   else if (p.ShowSummary)
     WriteSummary(totals);
   if (p.ShowErrors && Logger->ErrorCount() > 0) WriteErrorList(*Logger, ErrorColors);

@@ -128,8 +128,8 @@ std::string EscapeName(std::string_view name) {
   return out;
 }
 
-std::string NameForLine(std::string_view name) {
-  return NeedsEscape(name) ? "\\" + EscapeName(name) : std::string(name);
+std::string NameForVerdict(std::string_view name) {
+  return name.find('\n') != std::string_view::npos ? "\\" + EscapeName(name) : std::string(name);
 }
 
 std::string GnuLine(std::string_view hex, std::string_view name) {

@@ -34,9 +34,10 @@ std::optional<std::string> DigestHex(Algorithm algorithm, std::string_view hex);
 bool NeedsEscape(std::string_view name);
 // The name with "\" written "\\" and a line break "\n".
 std::string EscapeName(std::string_view name);
-// The name as a line starts with it: escaped, and preceded by "\", when it
-// needs it; as it is otherwise. The verdict lines of a check show names so too.
-std::string NameForLine(std::string_view name);
+// The name as a verdict line of a check shows it ("<name>: OK"), as
+// sha256sum -c does: escaped, and preceded by "\", when it holds a line
+// break; as it is otherwise (a backslash alone keeps the line whole).
+std::string NameForVerdict(std::string_view name);
 
 // "<hex>  <name>\n" (with "\" in front when the name needs escaping).
 std::string GnuLine(std::string_view hex, std::string_view name);

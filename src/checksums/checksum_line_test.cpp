@@ -33,7 +33,8 @@ TEST(ChecksumLines, EscapeOnlyNamesWithABackslashOrALineBreak) {
   for (const WriteCase& c : cases) {
     EXPECT_EQ(GnuLine(kMd5, c.name), c.gnu) << c.name;
     EXPECT_EQ(BsdLine(Algorithm::kSha1, kSha1, c.name), c.bsd) << c.name;
-    EXPECT_EQ(NameForLine(c.name), c.gnu.front() == '\\' ? "\\" + EscapeName(c.name) : c.name);
+    const bool lineBreak = c.name.find('\n') != std::string::npos;
+    EXPECT_EQ(NameForVerdict(c.name), lineBreak ? "\\" + EscapeName(c.name) : c.name);
     // What is written is read back as it was, the CR at the end of a name aside.
     if (c.name.back() == '\r') continue;
     const auto gnu = ParseChecksumLine(c.gnu.substr(0, c.gnu.size() - 1));

@@ -30,8 +30,18 @@ TFileRecordRequest RequestFor(const CheckItem& item) {
   return request;
 }
 
-// The file's digest for that algorithm in lower case, "" when it was not
-// computed.
+CheckResult Unreadable(const std::string& name) {
+  CheckResult result;
+  result.Outcome = Verdict::kUnreadable;
+  result.Reason = platform::FileReadProblem(name);
+  // Opened and regular, yet not hashed: a read that failed on the way, or no
+  // digest library to compute it with.
+  if (result.Reason.empty()) result.Reason = "the file could not be read to its end";
+  return result;
+}
+
+}  // namespace
+
 std::string ComputedHex(const TFileDigests& d, Algorithm algorithm) {
   std::string hex;
   switch (algorithm) {
@@ -48,18 +58,6 @@ std::string ComputedHex(const TFileDigests& d, Algorithm algorithm) {
   for (char& c : hex) c = AsciiLower(c);
   return hex;
 }
-
-CheckResult Unreadable(const std::string& name) {
-  CheckResult result;
-  result.Outcome = Verdict::kUnreadable;
-  result.Reason = platform::FileReadProblem(name);
-  // Opened and regular, yet not hashed: a read that failed on the way, or no
-  // digest library to compute it with.
-  if (result.Reason.empty()) result.Reason = "the file could not be read to its end";
-  return result;
-}
-
-}  // namespace
 
 CheckResult VerifyItem(const CheckItem& item, bool sideBySide) {
   if (item.Expected.empty()) {

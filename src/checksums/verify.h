@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checksums/checksum_list.h"
+#include "hash/file_digests.h"
 
 namespace checksums {
 
@@ -27,6 +28,10 @@ struct CheckResult {
   std::int32_t Mismatches = 0;  // the expected digests the file did not match
   std::string Reason;           // kUnreadable: why, in the system's words
 };
+
+// The digest of that algorithm among digests in lower-case hex; "" when it
+// was not computed.
+std::string ComputedHex(const TFileDigests& digests, Algorithm algorithm);
 
 // The outcome for one item; never raises for a file that cannot be read.
 // sideBySide lets the digests of one large file run on threads of their own.
