@@ -142,19 +142,17 @@ Applied ApplySums(const GivenOption& given, TAppParams& params) {
                      "\" and \"--sums\" cannot be used together."};
   const std::string value = given.Value();
   const std::string form = UpperTrim(value);
-  if (form == "GNU")
-    params.ListingFormat = lfGnuSums;
-  else if (form == "BSD")
-    params.ListingFormat = lfBsdSums;
-  else
-    return BadValue("--sums", value, "Expected: \"gnu\" or \"bsd\".");
+  // Even a bad value asks for data alone on standard output: its message
+  // goes to standard error, as those of --json and -0 do.
+  params.ListingFormat = form == "BSD" ? lfBsdSums : lfGnuSums;
+  if (form != "GNU" && form != "BSD") return BadValue("--sums", value, "Expected: \"gnu\" or \"bsd\".");
   return {};
 }
 
 Applied ApplyCheck(const GivenOption& given, TAppParams& params) {
   for (const std::string& value : given.Values()) {
     if (value.empty())
-      return BadValue("--check", value, "Expected: the name of a checksum file, or - for standard input");
+      return BadValue("--check", value, "Expected: the name of a checksum file, or - for standard input (--check=-)");
     params.CheckFiles.push_back(value);
   }
   return {};

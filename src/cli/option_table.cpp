@@ -251,8 +251,8 @@ constexpr OptionRow kRows[] = {
      },
      .Apply = cli::ApplySums},
     {.Long = "check", .Kind = vkRequired, .Hint = "FILE", .Category = "more",
-     .Help = "Verify the files that checksum file FILE names (- for standard input; may be given "
-             "several times): GNU or BSD lines, or the records of --json. Each file is read once "
+     .Help = "Verify the files that checksum file FILE names (--check=- reads standard input; may "
+             "be given several times): GNU or BSD lines, or the records of --json. Each file is read once "
              "for all its digests, on every thread, and gets the verdict sha256sum gives when "
              "checking: OK, "
              "FAILED, FAILED open or read; -q writes only the failures. The summary of --json "

@@ -32,11 +32,11 @@ HANDLE OpenForReading(const std::string& name) {
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// A directory cannot be opened for its data; say so rather than "Access is denied".
+// A directory cannot be opened for its data; say so (in the words Linux
+// has for it) rather than "Access is denied", which the open would give.
 std::string DirectoryProblem(const std::string& name) {
   const DWORD attrs = ::GetFileAttributesW(win::LongPathForm(name).c_str());
-  if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
-    return win::SystemErrorText(ERROR_DIRECTORY_NOT_SUPPORTED);
+  if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return "Is a directory";
   return {};
 }
 
