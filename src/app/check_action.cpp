@@ -16,6 +16,7 @@
 #include "records/file_work.h"
 #include "report/check_output.h"
 #include "support/time_logger.h"
+#include "support/worker_pool.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::string SourceName(const std::string& source) {
 std::vector<std::string> ItemNames(const std::vector<checksums::CheckItem>& items) {
   std::vector<std::string> names;
   names.reserve(items.size());
-  for (const checksums::CheckItem& item : items) names.push_back(item.Name);
+  for (const checksums::CheckItem& item : items) names.emplace_back(item.Name);
   return names;
 }
 
@@ -43,7 +44,7 @@ bool TApp::ReadChecksumFiles(std::vector<checksums::ChecksumList>& lists) {
       DisplayErrorAndExit("Cannot read the checksum file " + SourceName(source) + ": " + reason, 2);
       return false;
     }
-    lists.push_back(checksums::ReadChecksumList(bytes));
+    lists.push_back(checksums::ReadChecksumList(std::move(bytes), JobCount(AppParams)));
     if (lists.back().ProperLines == 0) {
       DisplayErrorAndExit("No properly formatted checksum lines in " + SourceName(source) + ".", 2);
       return false;
@@ -76,6 +77,9 @@ void TApp::CheckChecksumFiles() {
   StartGlobalTimer();
   platform::InstallInterruptHandler();
   std::vector<checksums::ChecksumList> lists;
+  // The threads that read the checksum files' lines and then the files
+  // start while the first checksum file is read.
+  TWorkerPool::Shared().Reserve(JobCount(AppParams));
   if (!ReadChecksumFiles(lists)) return;
   TCheckWriter writer(AppParams.ListingFormat == lfJson, AppParams.Quiet);
   const unsigned threads = JobCount(AppParams);

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "text/ascii.h"
 
 namespace checksums {
 
@@ -26,53 +25,35 @@ const AlgorithmInfo& InfoOf(Algorithm algorithm) {
   return kAlgorithms[static_cast<std::size_t>(algorithm)];
 }
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+// Every byte's lower-case hex digit, 0 for a byte that is none: a checksum
+// file of 100,000 lines has 6.4 million of them to look at.
+constexpr std::array<char, 256> kHexDigits = [] {
+  std::array<char, 256> digits{};
+  for (char c = '0'; c <= '9'; ++c) digits[static_cast<unsigned char>(c)] = c;
+  for (char c = 'a'; c <= 'f'; ++c) {
+    digits[static_cast<unsigned char>(c)] = c;
+    digits[static_cast<unsigned char>(c - 'a' + 'A')] = c;
+  }
+  return digits;
+}();
+
+bool IsHex(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text)
+    if (kHexDigits[static_cast<unsigned char>(c)] == 0) return false;
+  return true;
 }
 
 // The hex in lower case, none when it is not hex digits alone.
 std::optional<std::string> LowerHex(std::string_view hex) {
-  if (hex.empty()) return std::nullopt;
+  if (!IsHex(hex)) return std::nullopt;
   std::string out(hex);
-  for (char& c : out) {
-    if (!IsHexDigit(c)) return std::nullopt;
-    c = AsciiLower(c);
-  }
+  for (char& c : out) c = kHexDigits[static_cast<unsigned char>(c)];
   return out;
 }
 
-// An escaped name read back; none for a backslash that escapes nothing
-// known. A CR escape ("\r") is read too: newer tools write one.
-std::optional<std::string> UnescapeName(std::string_view name) {
-  std::string out;
-  out.reserve(name.size());
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (name[i] != '\\') {
-      out += name[i];
-      continue;
-    }
-    if (++i >= name.size()) return std::nullopt;
-    switch (name[i]) {
-      case '\\': out += '\\'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      default: return std::nullopt;
-    }
-  }
-  return out;
-}
-
-std::optional<ChecksumEntry> Entry(Algorithm algorithm, std::string_view hex,
-                                   std::string_view name, bool escaped) {
-  if (name.empty()) return std::nullopt;
-  std::optional<std::string> lower = DigestHex(algorithm, hex);
-  if (!lower) return std::nullopt;
-  std::optional<std::string> plain = escaped ? UnescapeName(name) : std::string(name);
-  if (!plain) return std::nullopt;
-  return ChecksumEntry{algorithm, std::move(*lower), std::move(*plain)};
-}
-
-std::optional<ChecksumEntry> ParseBsdLine(std::string_view line, bool escaped) {
+// The parts of a line whose name is between "(" and the last ") = ".
+std::optional<ChecksumLineParts> SplitBsdLine(std::string_view line, bool escaped) {
   std::size_t tagEnd = 0;
   while (tagEnd < line.size() && line[tagEnd] != ' ' && line[tagEnd] != '(') ++tagEnd;
   const std::string_view tag = line.substr(0, tagEnd);
@@ -83,19 +64,10 @@ std::optional<ChecksumEntry> ParseBsdLine(std::string_view line, bool escaped) {
     return std::nullopt;
   for (const AlgorithmInfo& info : kAlgorithms) {
     if (info.Tag != tag) continue;
-    return Entry(info.Algo, line.substr(close + 4), line.substr(open + 1, close - open - 1),
-                 escaped);
+    const std::string_view hex = line.substr(close + 4);
+    if (hex.size() != info.HexLength || !IsHex(hex)) return std::nullopt;
+    return ChecksumLineParts{info.Algo, hex, line.substr(open + 1, close - open - 1), escaped};
   }
-  return std::nullopt;
-}
-
-std::optional<ChecksumEntry> ParseGnuLine(std::string_view line, bool escaped) {
-  const std::size_t hexEnd = line.find(' ');
-  if (hexEnd == std::string_view::npos || hexEnd + 2 > line.size()) return std::nullopt;
-  if (line[hexEnd + 1] != ' ' && line[hexEnd + 1] != '*') return std::nullopt;
-  const std::string_view hex = line.substr(0, hexEnd);
-  for (const AlgorithmInfo& info : kAlgorithms)
-    if (info.HexLength == hex.size()) return Entry(info.Algo, hex, line.substr(hexEnd + 2), escaped);
   return std::nullopt;
 }
 
@@ -154,16 +126,53 @@ std::string BsdLine(Algorithm algorithm, std::string_view hex, std::string_view 
   return line;
 }
 
-std::optional<ChecksumEntry> ParseChecksumLine(std::string_view line) {
+std::optional<std::string> UnescapeName(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != '\\') {
+      out += name[i];
+      continue;
+    }
+    if (++i >= name.size()) return std::nullopt;
+    switch (name[i]) {
+      case '\\': out += '\\'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      default: return std::nullopt;
+    }
+  }
+  return out;
+}
+
+std::optional<ChecksumLineParts> SplitChecksumLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   const bool escaped = !line.empty() && line.front() == '\\';
   if (escaped) line.remove_prefix(1);
-  if (line.empty()) return std::nullopt;
   // A GNU line begins with hex digits and a blank; anything else may be a tag.
   const std::size_t blank = line.find(' ');
-  const bool gnu = blank != std::string_view::npos && LowerHex(line.substr(0, blank)).has_value() &&
+  const bool gnu = blank != std::string_view::npos && IsHex(line.substr(0, blank)) &&
                    blank + 1 < line.size() && (line[blank + 1] == ' ' || line[blank + 1] == '*');
-  return gnu ? ParseGnuLine(line, escaped) : ParseBsdLine(line, escaped);
+  std::optional<ChecksumLineParts> parts;
+  if (!gnu) {
+    parts = SplitBsdLine(line, escaped);
+  } else {
+    for (const AlgorithmInfo& info : kAlgorithms)
+      if (info.HexLength == blank)
+        parts = ChecksumLineParts{info.Algo, line.substr(0, blank), line.substr(blank + 2),
+                                  escaped};
+  }
+  if (!parts || parts->Name.empty()) return std::nullopt;
+  return parts;
+}
+
+std::optional<ChecksumEntry> ParseChecksumLine(std::string_view line) {
+  const std::optional<ChecksumLineParts> parts = SplitChecksumLine(line);
+  if (!parts) return std::nullopt;
+  std::optional<std::string> name =
+      parts->Escaped ? UnescapeName(parts->Name) : std::string(parts->Name);
+  if (!name) return std::nullopt;
+  return ChecksumEntry{parts->Algo, *LowerHex(parts->Hex), std::move(*name)};
 }
 
 }  // namespace checksums

@@ -51,13 +51,28 @@ struct ChecksumEntry {
   std::string Name;  // unescaped
 };
 
+// The parts of one line in either format, as ParseChecksumLine finds them:
+// views into the line, the hex as it stands (hex digits, as many as the
+// algorithm's digest has) and the name as written (escaped when Escaped).
+struct ChecksumLineParts {
+  Algorithm Algo = Algorithm::kSha256;
+  std::string_view Hex;
+  std::string_view Name;  // never empty
+  bool Escaped = false;   // the line began with "\"
+};
+std::optional<ChecksumLineParts> SplitChecksumLine(std::string_view line);
+
+// An escaped name read back ("\\" a backslash, "\n" a line break, "\r" a
+// CR, which newer tools write); none for a backslash that escapes nothing.
+std::optional<std::string> UnescapeName(std::string_view name);
+
 // The entry of one line in either format (without its line break; one CR at
 // its end, from a file written on Windows, is dropped); none when the line is
 // in neither. A GNU line has two characters between hex and name: a blank,
 // then a blank (text mode) or "*" (binary mode, the same on these systems).
 // A BSD tag may be followed by blanks before "(" (rhash pads them), and the
 // name ends at the last ") = ". Tags: CRC32, MD5, SHA1, SHA256, with the hex
-// length that fits them.
+// length that fits them. An escaped line's name must unescape.
 std::optional<ChecksumEntry> ParseChecksumLine(std::string_view line);
 
 }  // namespace checksums

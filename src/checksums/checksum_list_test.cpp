@@ -14,7 +14,7 @@ const std::string kSha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca49
 
 std::vector<std::string> Names(const ChecksumList& list) {
   std::vector<std::string> names;
-  for (const CheckItem& item : list.Items) names.push_back(item.Name);
+  for (const CheckItem& item : list.Items) names.emplace_back(item.Name);
   return names;
 }
 
@@ -67,6 +67,30 @@ TEST(ReadChecksumList, ReadsTheProgramsOwnRecords) {
   EXPECT_EQ(ReadChecksumList(R"({"type":"summary","data":{"files":0}})").ImproperLines, 0);
   EXPECT_EQ(ReadChecksumList(R"({"type":"summary","data":{"query":{"masks":[]}}})").ImproperLines,
             1);
+}
+
+TEST(ReadChecksumList, TheThreadsMakeNoDifference) {
+  // Enough lines for many chunks; each name comes back after thousands of
+  // lines, in the other format.
+  std::string text;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string name = "dir/file" + std::to_string(i % 7000);
+    text += i % 3 == 0 ? "SHA1 (" + name + ") = " + kSha1 + "\n" : kMd5 + "  " + name + "\n";
+    if (i % 1000 == 0) text += "junk\n";
+  }
+  const ChecksumList one = ReadChecksumList(text, 1);
+  const ChecksumList many = ReadChecksumList(text, 4);
+  ASSERT_EQ(Names(one), Names(many));
+  EXPECT_EQ(one.Items.size(), 7000u);
+  for (std::size_t i = 0; i < one.Items.size(); ++i) {
+    ASSERT_EQ(one.Items[i].Expected.size(), many.Items[i].Expected.size());
+    for (std::size_t k = 0; k < one.Items[i].Expected.size(); ++k)
+      EXPECT_EQ(one.Items[i].Expected[k].Algo, many.Items[i].Expected[k].Algo);
+  }
+  EXPECT_EQ(one.Items[0].Name, "dir/file0");
+  EXPECT_EQ(one.Items[0].Expected.size(), 3u);  // lines 0, 7000 and 14000
+  EXPECT_EQ(many.ImproperLines, 20);
+  EXPECT_EQ(many.ProperLines, 20000);
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ TEST(SearchQuery, AVariableStandsInsteadOfDirectories) {
   WriteQuery(w, query);
   EXPECT_EQ(w.Text(),
             R"({"masks":[{"text":"*"}],"var":"LD_LIBRARY_PATH","dirs":null,"current_dir":false,)"
-            R"("depth":0,"case_sensitive":false,"executables":false,"conflicts":false,"digests":[]})");
+            R"("depth":0,"case_sensitive":false,"executables":false,"conflicts":false,)"
+            R"("digests":[]})");
   EXPECT_EQ(ReadQuery(*ParseJson(w.Text()))->Var, "LD_LIBRARY_PATH");
 }
 

@@ -60,19 +60,19 @@ std::string ComputedHex(const TFileDigests& d, Algorithm algorithm) {
 }
 
 CheckResult VerifyItem(const CheckItem& item, bool sideBySide) {
-  if (item.Expected.empty()) {
-    const std::string problem = platform::FileReadProblem(item.Name);
-    return problem.empty() ? CheckResult{} : Unreadable(item.Name);
-  }
   TFileExtInfo info;
-  info.FileName = item.Name;
+  info.FileName = std::string(item.Name);
+  if (item.Expected.empty()) {
+    const std::string problem = platform::FileReadProblem(info.FileName);
+    return problem.empty() ? CheckResult{} : Unreadable(info.FileName);
+  }
   TDigestPassOptions pass;
   pass.SideBySide = sideBySide;
   const TFileRecord record = ComputeFileRecord(info, RequestFor(item), pass);
   CheckResult result;
   for (const ExpectedDigest& digest : item.Expected) {
     std::string actual = ComputedHex(record.Digests, digest.Algo);
-    if (actual.empty()) return Unreadable(item.Name);
+    if (actual.empty()) return Unreadable(info.FileName);
     if (actual != digest.Hex) ++result.Mismatches;
     result.Actual.push_back(std::move(actual));
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,17 @@ TEST(VerifyInOrder, GivesEveryFileItsVerdictInListOrder) {
   TempTree tree;
   const std::string good = tree.File("good.txt", "123456789");
   const std::string changed = tree.File("changed.txt", "123456780");
+  const std::string missing = tree.Path("missing.txt");
+  const std::string dir = tree.Root();
+  const std::string gone = tree.Path("gone.txt");
+  const ExpectedDigest all[] = {
+      {Algorithm::kSha256, kSha256}, {Algorithm::kCrc32, kCrc}, {Algorithm::kMd5, kMd5}};
+  const std::span<const ExpectedDigest> three(all), crcMd5(all + 1, 2), md5(all + 2, 1);
   const std::vector<CheckItem> items = {
-      {good, {{Algorithm::kSha256, kSha256}, {Algorithm::kCrc32, kCrc}, {Algorithm::kMd5, kMd5}}},
-      {changed, {{Algorithm::kCrc32, kCrc}, {Algorithm::kMd5, kMd5}}},
-      {tree.Path("missing.txt"), {{Algorithm::kMd5, kMd5}}},
-      {tree.Root(), {{Algorithm::kMd5, kMd5}}},  // a directory
-      {good, {}},                                // only there to be read
-      {tree.Path("gone.txt"), {}},
+      {good, three}, {changed, crcMd5}, {missing, md5},
+      {dir, md5},  // a directory
+      {good, {}},  // only there to be read
+      {gone, {}},
   };
   for (const unsigned threads : {1u, 4u}) {
     std::vector<CheckResult> results;
@@ -50,7 +55,8 @@ TEST(VerifyInOrder, GivesEveryFileItsVerdictInListOrder) {
 
 TEST(VerifyInOrder, AStopEndsItBeforeTheNextItem) {
   TempTree tree;
-  const std::vector<CheckItem> items(3, CheckItem{tree.File("a", "123456789"), {}});
+  const std::string file = tree.File("a", "123456789");
+  const std::vector<CheckItem> items(3, CheckItem{file, {}});
   std::atomic<bool> stop{false};
   std::size_t consumed = 0;
   EXPECT_FALSE(VerifyInOrder(items, 1, &stop, [&](std::size_t, const CheckResult&) {

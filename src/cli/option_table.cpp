@@ -252,13 +252,12 @@ constexpr OptionRow kRows[] = {
      .Apply = cli::ApplySums},
     {.Long = "check", .Kind = vkRequired, .Hint = "FILE", .Category = "more",
      .Help = "Verify the files that checksum file FILE names (--check=- reads standard input; may "
-             "be given several times): GNU or BSD lines, or the records of --json. Each file is read once "
-             "for all its digests, on every thread, and gets the verdict sha256sum gives when "
-             "checking: OK, "
-             "FAILED, FAILED open or read; -q writes only the failures. The summary of --json "
-             "holds its search: checking such a baseline runs it again and tells the files new "
-             "and gone since and, with -x, each name that now runs another file. Exit code 0 "
-             "when every file verified, 1 otherwise.",
+             "be given several times): GNU or BSD lines, or the records of --json. Each file is "
+             "read once for all its digests, on every thread, and gets the verdict sha256sum "
+             "gives when checking: OK, FAILED, FAILED open or read; -q writes only the failures. "
+             "The summary of --json holds its search: checking such a baseline runs it again and "
+             "tells the files new and gone since and, with -x, each name that now runs another "
+             "file. Exit code 0 when every file verified, 1 otherwise.",
      .Extra = [](const DocContext& c) {
        return Example(c, " \"*\" -x --sha2 --json > baseline.json") + "\r\n" +
               Example(c, " --check=baseline.json");

@@ -87,7 +87,7 @@ void TCheckWriter::Verdict(const checksums::CheckItem& Item, const checksums::Ch
   file_.Mismatches += Result.Mismatches;
   if (Result.Outcome == Verdict::kUnreadable) {
     // The reason is a message, as sha256sum gives it, before the verdict.
-    const std::string name = safeMessages_ ? TerminalSafeText(Item.Name) : Item.Name;
+    const std::string name = safeMessages_ ? TerminalSafeText(Item.Name) : std::string(Item.Name);
     Output().WriteLn("dirscry: " + name + ": " + Result.Reason);
   }
   if (quiet_ && Result.Outcome == Verdict::kOk) return;

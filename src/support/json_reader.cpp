@@ -24,8 +24,8 @@ class Parser {
 
  private:
   void SkipSpace() {
-    while (pos_ < text_.size() &&
-           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' ||
+                                   text_[pos_] == '\n' || text_[pos_] == '\r'))
       ++pos_;
   }
 
@@ -238,7 +238,8 @@ TJsonValue TJsonValue::Object(std::map<std::string, TJsonValue, std::less<>> mem
 std::optional<TJsonValue> ParseJson(std::string_view text) { return Parser(text).Document(); }
 
 std::optional<std::string> ReadJsonPath(const TJsonValue& value) {
-  if (const TJsonValue* text = value.Find("text"); text && text->IsString()) return *text->AsString();
+  if (const TJsonValue* text = value.Find("text"); text && text->IsString())
+    return *text->AsString();
   if (const TJsonValue* bytes = value.Find("bytes"); bytes && bytes->IsString())
     return Base64Decode(*bytes->AsString());
   return std::nullopt;

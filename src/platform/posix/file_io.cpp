@@ -35,10 +35,9 @@ FileHandle OpenNonBlocking(const std::string& name, int flags, mode_t mode) {
       [&] { return ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode); });
   if (fd < 0) return kInvalidFileHandle;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-  }
+  // The status flags are those just given (F_SETFL leaves the access mode
+  // alone), so they need no asking: one system call less for every file read.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ::fcntl(fd, F_SETFL, flags);
   return fd;
 }
 

@@ -49,6 +49,11 @@ bool ReadWholeFile(const std::string& name, std::string& bytes, std::string& rea
     reason = ErrorText(errno);
     return false;
   }
+  // A file's size is known ahead: its bytes are read into place, not copied
+  // over as the text grows.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    bytes.reserve(bytes.size() + static_cast<std::size_t>(st.st_size) + 1);
   const bool read = ReadToEnd(fd, bytes, reason);
   ::close(fd);
   return read;

@@ -36,7 +36,8 @@ HANDLE OpenForReading(const std::string& name) {
 // has for it) rather than "Access is denied", which the open would give.
 std::string DirectoryProblem(const std::string& name) {
   const DWORD attrs = ::GetFileAttributesW(win::LongPathForm(name).c_str());
-  if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return "Is a directory";
+  if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY))
+    return "Is a directory";
   return {};
 }
 
@@ -54,6 +55,11 @@ bool ReadWholeFile(const std::string& name, std::string& bytes, std::string& rea
     reason = win::SystemErrorText(::GetLastError());
     return false;
   }
+  // A file's size is known ahead: its bytes are read into place, not copied
+  // over as the text grows.
+  LARGE_INTEGER size;
+  if (::GetFileSizeEx(handle, &size) && size.QuadPart > 0)
+    bytes.reserve(bytes.size() + static_cast<std::size_t>(size.QuadPart) + 1);
   const bool read = ReadToEnd(handle, bytes, reason);
   ::CloseHandle(handle);
   return read;
