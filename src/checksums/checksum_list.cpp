@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "support/json_reader.h"
@@ -179,18 +180,20 @@ class AllLines {
 
 constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 
-// The first lines of the names one thread looks after: a table of its own
-// (open addressing, the hashes beside the line numbers).
+// A name's entry in the table of first lines: open addressing, the hash
+// beside the line number.
+struct FirstLineSlot {
+  std::size_t Hash;
+  std::size_t Line;
+  std::string_view Name;
+};
+
+// The first lines of the names one thread looks after, in its own part of
+// the table (slots, which it fills first).
 void FirstLinesOfShare(AllLines& lines, std::size_t share, std::size_t shares,
-                       std::vector<std::size_t>& firstLine) {
-  struct Slot {
-    std::size_t Hash = 0;
-    std::size_t Line = kNoLine;
-    std::string_view Name;
-  };
-  std::size_t size = 16;
-  while (size < 2 * lines.Count() / shares + 16) size *= 2;
-  std::vector<Slot> slots(size);
+                       std::span<FirstLineSlot> slots, std::vector<std::size_t>& firstLine) {
+  std::uninitialized_fill(slots.begin(), slots.end(), FirstLineSlot{0, kNoLine, {}});
+  const std::size_t mask = slots.size() - 1;
   for (std::size_t p = 0; p < lines.PieceCount(); ++p) {
     const std::vector<ParsedLine>& piece = lines.Piece(p);
     const std::vector<std::size_t>& hashes = lines.Hashes(p);
@@ -198,9 +201,12 @@ void FirstLinesOfShare(AllLines& lines, std::size_t share, std::size_t shares,
       if (hashes[k] % shares != share) continue;
       const ParsedLine& line = piece[k];
       if (!line.IsFile) continue;
-      for (std::size_t i = (line.NameHash / shares) & (size - 1);; i = (i + 1) & (size - 1)) {
-        Slot& slot = slots[i];
-        if (slot.Line == kNoLine) slot = Slot{line.NameHash, lines.FirstOf(p) + k, line.Name};
+      for (std::size_t i = (line.NameHash / shares) & mask;; i = (i + 1) & mask) {
+        FirstLineSlot& slot = slots[i];
+        if (slot.Line == kNoLine) {
+          slot = FirstLineSlot{line.NameHash, lines.FirstOf(p) + k, line.Name};
+          break;
+        }
         if (slot.Hash != line.NameHash || slot.Name != line.Name) continue;
         firstLine[lines.FirstOf(p) + k] = slot.Line;
         break;
@@ -209,14 +215,27 @@ void FirstLinesOfShare(AllLines& lines, std::size_t share, std::size_t shares,
   }
 }
 
-// For every file line, the number of the first line with its name. The
-// names are shared out among the threads by their hashes, so that no two
-// threads touch the same entry.
+// For every file line that repeats a name, the number of the first line
+// with it (kNoLine for the others: a name's first line, a line that names no
+// file). Only repeats are written, so that threads seldom write into the
+// same cache line. The names are shared out among the threads by their
+// hashes, each with its own part of one table, so that no two threads touch
+// the same entry; the table is made once, and filled by the threads, since
+// threads that map memory of their own side by side wait for each other in
+// the kernel.
 std::vector<std::size_t> FirstLinesOfNames(AllLines& lines, unsigned threads) {
   std::vector<std::size_t> firstLine(lines.Count(), kNoLine);
   const std::size_t shares = std::max(threads, 1u);
+  std::size_t perShare = 16;
+  while (perShare < 2 * lines.Count() / shares + 16) perShare *= 2;
+  std::allocator<FirstLineSlot> allocator;
+  const std::unique_ptr<FirstLineSlot, std::function<void(FirstLineSlot*)>> table(
+      allocator.allocate(perShare * shares),
+      [&](FirstLineSlot* p) { allocator.deallocate(p, perShare * shares); });
   ForEachChunk(shares, threads, 1, [&](std::size_t share, std::size_t) {
-    FirstLinesOfShare(lines, share, shares, firstLine);
+    FirstLinesOfShare(lines, share, shares,
+                      std::span<FirstLineSlot>(table.get() + share * perShare, perShare),
+                      firstLine);
   });
   return firstLine;
 }
@@ -241,6 +260,8 @@ std::vector<std::size_t> NumberItems(AllLines& lines, const std::vector<std::siz
                                      ChecksumList& list, std::vector<std::size_t>& start) {
   std::vector<std::size_t> itemOf(lines.Count(), kNoLine);
   start.assign(1, 0);
+  start.reserve(lines.Count() + 1);
+  list.Items.reserve(lines.Count());
   for (std::size_t p = 0; p < lines.PieceCount(); ++p) {
     std::vector<ParsedLine>& piece = lines.Piece(p);
     for (std::size_t k = 0; k < piece.size(); ++k) {
@@ -252,7 +273,7 @@ std::vector<std::size_t> NumberItems(AllLines& lines, const std::vector<std::siz
       if (!line.IsFile) continue;
       KeepOwned(line, *list.Held);
       const std::size_t number = lines.FirstOf(p) + k;
-      if (firstLine[number] == number) {
+      if (firstLine[number] == kNoLine) {
         list.Items.push_back(CheckItem{line.Name, {}});
         start.push_back(0);
         itemOf[number] = list.Items.size() - 1;

@@ -11,11 +11,14 @@ namespace checksums {
 
 namespace {
 
-// Items in flight per thread, and the most one thread takes at once: a
-// checksum file names many small files more often than a few large ones, and
-// their sizes are not known before they are opened.
-constexpr std::size_t kItemsInFlightPerThread = 64;
-constexpr std::size_t kMostPerClaim = 16;
+// The most items one thread takes at once: a checksum file names many small
+// files more often than a few large ones, and their sizes are not known
+// before they are opened. Few meetings at the window's lock, and a window as
+// long as the list (a result is small beside its item, which is in memory
+// already), keep the threads from waiting for each other: on a busy machine
+// a thread that waits gets the processor back late.
+constexpr std::size_t kMostPerClaim = 64;
+constexpr std::size_t kLeastWindowPerThread = 64;
 
 TFileRecordRequest RequestFor(const CheckItem& item) {
   TFileRecordRequest request;
@@ -89,7 +92,7 @@ bool VerifyInOrder(const std::vector<CheckItem>& items, unsigned threads,
   const std::size_t perClaim =
       std::clamp<std::size_t>(items.size() / (threads * 8), 1, kMostPerClaim);
   return RunInOrder<CheckResult>(
-      items.size(), threads, kItemsInFlightPerThread * threads,
+      items.size(), threads, std::max(items.size(), kLeastWindowPerThread * threads),
       [&](std::size_t i) { return VerifyItem(items[i], threads > 1); },
       [&](std::size_t i, const CheckResult& result) { consume(i, result); }, stop, nullptr, 100,
       [perClaim](std::size_t) { return perClaim; });
