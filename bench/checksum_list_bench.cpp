@@ -67,7 +67,7 @@ void Read(benchmark::State& state, const std::string& text) {
   const auto threads = static_cast<unsigned>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    std::string copy = text;
+    checksums::ChecksumText copy(text);
     state.ResumeTiming();
     benchmark::DoNotOptimize(checksums::ReadChecksumList(std::move(copy), threads));
   }

@@ -12,7 +12,6 @@
 #include "pathenv/conflicts.h"
 #include "platform/filesystem.h"
 #include "platform/interrupt.h"
-#include "platform/whole_file.h"
 #include "records/file_work.h"
 #include "report/check_output.h"
 #include "support/time_logger.h"
@@ -35,16 +34,15 @@ std::vector<std::string> ItemNames(const std::vector<checksums::CheckItem>& item
 }  // namespace
 
 bool TApp::ReadChecksumFiles(std::vector<checksums::ChecksumList>& lists) {
+  const unsigned threads = JobCount(AppParams);
   for (const std::string& source : AppParams.CheckFiles) {
-    std::string bytes;
+    checksums::ChecksumText text;
     std::string reason;
-    const bool read = source == "-" ? platform::ReadStdIn(bytes, reason)
-                                    : platform::ReadWholeFile(source, bytes, reason);
-    if (!read) {
+    if (!text.Read(source, threads, reason)) {
       DisplayErrorAndExit("Cannot read the checksum file " + SourceName(source) + ": " + reason, 2);
       return false;
     }
-    lists.push_back(checksums::ReadChecksumList(std::move(bytes), JobCount(AppParams)));
+    lists.push_back(checksums::ReadChecksumList(std::move(text), threads));
     if (lists.back().ProperLines == 0) {
       DisplayErrorAndExit("No properly formatted checksum lines in " + SourceName(source) + ".", 2);
       return false;

@@ -309,10 +309,10 @@ void LayOutDigests(AllLines& lines, const std::vector<std::size_t>& itemOf,
 
 }  // namespace
 
-ChecksumList ReadChecksumList(std::string text, unsigned threads) {
+ChecksumList ReadChecksumList(ChecksumText text, unsigned threads) {
   ChecksumList list;
   list.Held->Text = std::move(text);
-  const std::vector<std::string_view> pieces = Pieces(list.Held->Text);
+  const std::vector<std::string_view> pieces = Pieces(list.Held->Text.Bytes());
   std::vector<PieceLines> parsed(pieces.size());
   ForEachChunk(pieces.size(), threads, 1, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) parsed[i] = ReadPiece(pieces[i]);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "checksums/checksum_line.h"
+#include "checksums/checksum_text.h"
 #include "checksums/search_query.h"
 
 namespace checksums {
@@ -41,7 +42,7 @@ struct ChecksumList {
   std::optional<SearchQuery> Query;  // a baseline's search
 
   struct Storage {
-    std::string Text;               // the checksum file's bytes
+    ChecksumText Text;              // the checksum file's bytes
     std::deque<std::string> Texts;  // names unescaped, paths and hex from records
     std::vector<ExpectedDigest> Digests;  // every item's, item after item
   };
@@ -55,6 +56,6 @@ struct ChecksumList {
 // record that is not well-formed, or a file record without a path, is an
 // improper line, as an empty line is. Of two summaries with a query the
 // last one counts.
-ChecksumList ReadChecksumList(std::string text, unsigned threads = 1);
+ChecksumList ReadChecksumList(ChecksumText text, unsigned threads = 1);
 
 }  // namespace checksums

@@ -12,6 +12,10 @@ const std::string kMd5 = "d41d8cd98f00b204e9800998ecf8427e";
 const std::string kSha1 = "da39a3ee5e6b4b0d3255bfef95601890afd80709";
 const std::string kSha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
 
+ChecksumList Read(const std::string& text, unsigned threads = 1) {
+  return ReadChecksumList(ChecksumText(text), threads);
+}
+
 std::vector<std::string> Names(const ChecksumList& list) {
   std::vector<std::string> names;
   for (const CheckItem& item : list.Items) names.emplace_back(item.Name);
@@ -22,7 +26,7 @@ TEST(ReadChecksumList, GathersEveryChecksumOfAFileFromMixedLines) {
   const std::string text = "# made by hand\n" + kSha256 + "  a.txt\n" + "MD5 (b.txt) = " + kMd5 +
                            "\r\n" + "not a checksum line\n" + "\n" + "SHA1 (a.txt) = " + kSha1 +
                            "\n" + "cbf43926  b.txt";  // the last line without its line break
-  const ChecksumList list = ReadChecksumList(text);
+  const ChecksumList list = Read(text);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"a.txt", "b.txt"}));
   ASSERT_EQ(list.Items[0].Expected.size(), 2u);
   EXPECT_EQ(list.Items[0].Expected[0].Algo, Algorithm::kSha256);
@@ -48,7 +52,7 @@ TEST(ReadChecksumList, ReadsTheProgramsOwnRecords) {
       R"("query":{"masks":[{"text":"*"}],"var":"PATH","dirs":null,"current_dir":false,)"
       R"("depth":2,"case_sensitive":true,"executables":true,"conflicts":false,)"
       R"("digests":["md5","sha256"]}}})" "\n";
-  const ChecksumList list = ReadChecksumList(text);
+  const ChecksumList list = Read(text);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"/bin/a", "/bin/b\xe9"}));
   ASSERT_EQ(list.Items[0].Expected.size(), 2u);
   EXPECT_EQ(list.Items[0].Expected[0].Algo, Algorithm::kMd5);
@@ -64,8 +68,8 @@ TEST(ReadChecksumList, ReadsTheProgramsOwnRecords) {
   EXPECT_FALSE(list.Query->Crc32);
 
   // A summary without a query is passed over; with a broken one it is improper.
-  EXPECT_EQ(ReadChecksumList(R"({"type":"summary","data":{"files":0}})").ImproperLines, 0);
-  EXPECT_EQ(ReadChecksumList(R"({"type":"summary","data":{"query":{"masks":[]}}})").ImproperLines,
+  EXPECT_EQ(Read(R"({"type":"summary","data":{"files":0}})").ImproperLines, 0);
+  EXPECT_EQ(Read(R"({"type":"summary","data":{"query":{"masks":[]}}})").ImproperLines,
             1);
 }
 
@@ -78,8 +82,8 @@ TEST(ReadChecksumList, TheThreadsMakeNoDifference) {
     text += i % 3 == 0 ? "SHA1 (" + name + ") = " + kSha1 + "\n" : kMd5 + "  " + name + "\n";
     if (i % 1000 == 0) text += "junk\n";
   }
-  const ChecksumList one = ReadChecksumList(text, 1);
-  const ChecksumList many = ReadChecksumList(text, 4);
+  const ChecksumList one = Read(text, 1);
+  const ChecksumList many = Read(text, 4);
   ASSERT_EQ(Names(one), Names(many));
   EXPECT_EQ(one.Items.size(), 7000u);
   for (std::size_t i = 0; i < one.Items.size(); ++i) {
