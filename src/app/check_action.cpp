@@ -15,7 +15,6 @@
 #include "records/file_work.h"
 #include "report/check_output.h"
 #include "support/time_logger.h"
-#include "support/worker_pool.h"
 
 namespace {
 
@@ -75,9 +74,6 @@ void TApp::CheckChecksumFiles() {
   StartGlobalTimer();
   platform::InstallInterruptHandler();
   std::vector<checksums::ChecksumList> lists;
-  // The threads that read the checksum files' lines and then the files
-  // start while the first checksum file is read.
-  TWorkerPool::Shared().Reserve(JobCount(AppParams));
   if (!ReadChecksumFiles(lists)) return;
   TCheckWriter writer(AppParams.ListingFormat == lfJson, AppParams.Quiet);
   const unsigned threads = JobCount(AppParams);

@@ -179,6 +179,8 @@ class AllLines {
 };
 
 constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+// The fewest lines whose names one thread looks after.
+constexpr std::size_t kLinesPerShare = 8192;
 
 // A name's entry in the table of first lines: open addressing, the hash
 // beside the line number.
@@ -225,7 +227,9 @@ void FirstLinesOfShare(AllLines& lines, std::size_t share, std::size_t shares,
 // the kernel.
 std::vector<std::size_t> FirstLinesOfNames(AllLines& lines, unsigned threads) {
   std::vector<std::size_t> firstLine(lines.Count(), kNoLine);
-  const std::size_t shares = std::max(threads, 1u);
+  // A short list is not worth waking threads for.
+  const std::size_t shares = std::clamp<std::size_t>(lines.Count() / kLinesPerShare, 1,
+                                                     std::max(threads, 1u));
   std::size_t perShare = 16;
   while (perShare < 2 * lines.Count() / shares + 16) perShare *= 2;
   std::allocator<FirstLineSlot> allocator;
