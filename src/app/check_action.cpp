@@ -3,6 +3,7 @@
 // in its order and, for a baseline, its search run again to tell what
 // changed.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"

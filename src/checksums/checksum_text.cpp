@@ -1,5 +1,6 @@
 #include "checksums/checksum_text.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/file_io.h"

@@ -1,6 +1,7 @@
 #include "report/result_output.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "report/file_display.h"
 #include "records/file_work.h"
