@@ -33,18 +33,7 @@ echo "cores: $cores (usable by this process)"
 
 json=$(mktemp -d)
 trap 'rm -rf "$json"' EXIT
-# ratio NAME A B: hyperfine over the two commands; prints mean A / mean B.
-ratio() {
-  local name=$1 a=$2 b=$3
-  hyperfine -N --warmup 2 --min-runs 10 --style none --export-json "$json/r.json" \
-    -n a "$a" -n b "$b" >/dev/null
-  python3 - "$json/r.json" "$name" "$cores" <<'PY'
-import json, sys
-a, b = json.load(open(sys.argv[1]))["results"]
-print(f"| {sys.argv[2]} | {a['mean'] * 1000:.1f} ms | {b['mean'] * 1000:.1f} ms | "
-      f"{a['mean'] / b['mean']:.3f}x | {sys.argv[3]} |")
-PY
-}
+source "$here/ratio.sh"
 
 hash_root=$("$here/make_hash_files.sh")
 files=("$hash_root"/*.bin)

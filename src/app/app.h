@@ -3,7 +3,9 @@
 // processing of the parsed options, the early endings (help, banner,
 // errors), the directory list from PATH and the list-dirs action.
 #include <string>
+#include <vector>
 
+#include "checksums/checksum_list.h"
 #include "cli/app_params.h"
 #include "report/result_output.h"
 #include "search/file_searcher.h"
@@ -56,6 +58,27 @@ class TApp : public TVXConsoleApp {
   // The --path-check action: every PATH piece with what is wrong with it;
   // exit code 0 when nothing is, 2 otherwise.
   void CheckPathDirs();
+  // Makes the search the parameters ask for: BuildDirList (Dirs emptied
+  // first), the masks (duplicates removed; with -x on Windows also tried
+  // with the command extensions, kept in extensions for the searcher's -x
+  // test, which refers to it) and searcher's inputs and settings. Returns
+  // the masks the searcher was given.
+  std::vector<std::string> SetUpSearch(TVXFileSearcher& searcher,
+                                       std::vector<std::string>& extensions);
+  // Names each --dir directory the searcher cannot search, with the system's
+  // reason, on standard error.
+  void WarnAboutGivenDirs(const TVXFileSearcher& searcher);
+
+  // The --check action: verifies every checksum file's files and, for a
+  // baseline, tells what changed; exit code 0 when every file verified, 1
+  // otherwise, 2 when a checksum file cannot be read as one.
+  void CheckChecksumFiles();
+  // Reads every --check file into lists; false (the run ended with its
+  // command-line error) when one cannot be read or holds no checksum line.
+  bool ReadChecksumFiles(std::vector<checksums::ChecksumList>& lists);
+  // The paths the query's search finds now, in listing order (AppParams
+  // takes the query's search).
+  std::vector<std::string> FindQueryFiles(const checksums::SearchQuery& query);
 
   // Banner, usage, options and examples; then the exit code and Terminate.
   void DisplayHelpAndExit(int exitCode);

@@ -23,28 +23,6 @@
 
 namespace {
 
-// -x: the extensions that make a file a command (Windows' PATHEXT); none on
-// Linux or without -x.
-std::vector<std::string> CommandExtensionsFor(const TAppParams& p) {
-  if (!p.CommandsOnly || !platform::CommandsHaveExtensions()) return {};
-  return CommandExtensions(platform::GetEnvVar("PATHEXT"));
-}
-
-// Whether masks match with regard to letter case: under -x as the system's
-// command search matches a name (exactly on Linux, ignoring case on
-// Windows), else as -cs says.
-bool MasksCaseSensitive(const TAppParams& p) {
-  return p.CommandsOnly ? !platform::CommandNamesIgnoreCase() : p.CaseSensitive;
-}
-
-// Names a --dir directory that cannot be searched, with the system's reason,
-// on standard error; the run goes on with the others.
-void WarnCannotSearch(const std::string& dir, const std::string& reason) {
-  TOutputStream& messages = Messages();
-  const std::string shown = OutsideTextNeedsEscaping(messages) ? TerminalSafeText(dir) : dir;
-  messages.WriteLn("dirscry: cannot search \"" + shown + "\": " + reason);
-}
-
 TConflictOptions ConflictOptionsOf(const TAppParams& p, unsigned threads) {
   TConflictOptions o;
   o.CaseSensitive = p.CaseSensitive;
@@ -92,31 +70,11 @@ void TApp::PerformMainAction() {
   StartGlobalTimer();
   // Ctrl-C from here on stops the run between steps, files and blocks.
   platform::InstallInterruptHandler();
-  const bool masksCaseSensitive = MasksCaseSensitive(p);
-  p.Masks->RemoveDuplicates(masksCaseSensitive);
-  std::vector<std::string> masks = p.Masks->ToArray();
-  BuildDirList();
-  // -x: names tried with the command extensions, and only what may run.
-  const std::vector<std::string> extensions = CommandExtensionsFor(p);
-  // Trying a name with each extension is the command search's own rule.
-  if (!extensions.empty() && IsCommandSearch(p)) masks = WithCommandExtensions(masks, extensions);
-
   TVXFileSearcher searcher;
-  for (std::int32_t i = 0; i < p.Dirs->Count(); ++i)
-    searcher.AddInput(Trim(p.Dirs->GetItems(i)), masks, p.RecurseDepth);
-  searcher.MasksCaseSensitive = masksCaseSensitive;
-  // -x asks each directory for each plain name, as the shells do.
-  searcher.DirectLookup = p.CommandsOnly;
-  if (!p.GivenDirs.empty())
-    for (std::int32_t i = 0; i < p.Dirs->Count(); ++i)
-      if (const std::string reason = searcher.DirUseError(i); !reason.empty())
-        WarnCannotSearch(WithoutTrailingDelimiter(p.Dirs->GetItems(i)), reason);
-  if (p.CommandsOnly)
-    searcher.Accept = [&extensions](const std::string& name) {
-      return IsCommandFile(name, extensions);
-    };
-  // Ctrl-C also ends a long walk through a tree.
-  searcher.Stop = &platform::InterruptFlag();
+  std::vector<std::string> extensions;
+  const std::vector<std::string> masks = SetUpSearch(searcher, extensions);
+  // Names of --dir directories that cannot be searched; the run goes on.
+  WarnAboutGivenDirs(searcher);
   if (p.Quiet && !p.ShowConflicts) {
     // Only the exit code answers: the first file found ends the search.
     const bool found = searcher.AnyFileFound();
@@ -126,11 +84,9 @@ void TApp::PerformMainAction() {
   // With --conflicts the limits count names, known only after the search.
   if (p.LimitMode == lmFirst && p.LimitCount > 0 && !p.ShowConflicts)
     searcher.FileCountLimit = p.LimitCount;
-  searcher.ResultInfoMode = rimNone;
-  searcher.Threads = JobCount(p);
 
   TShownTotals totals;
-  const bool listed = ListingStreams(p) && AllMasksValid(masks, masksCaseSensitive)
+  const bool listed = ListingStreams(p) && AllMasksValid(masks, searcher.MasksCaseSensitive)
                           ? StreamFileList(searcher, totals)
                           : CollectFileList(searcher, totals);
   if (Interrupted() || !listed) return;
@@ -140,7 +96,7 @@ void TApp::PerformMainAction() {
   }
   // With --json the summary is always the last line of the data.
   if (p.ListingFormat == lfJson)
-    WriteJsonSummary(totals, *Logger);
+    WriteJsonSummary(totals, *Logger, &p);
   else if (p.ShowSummary)
     WriteSummary(totals);
   if (p.ShowErrors && Logger->ErrorCount() > 0) WriteErrorList(*Logger, ErrorColors);

@@ -16,6 +16,6 @@ enum TSortBy : std::int32_t {
 
 enum TSortDirection : std::int32_t { sdAscending, sdDescending };
 
-// How the found files are written: the text listing, JSON Lines (--json), or
-// NUL-terminated names (-0).
-enum TListingFormat : std::int32_t { lfText, lfJson, lfPrint0 };
+// How the found files are written: the text listing, JSON Lines (--json),
+// NUL-terminated names (-0), or checksum lines (--sums=gnu, --sums=bsd).
+enum TListingFormat : std::int32_t { lfText, lfJson, lfPrint0, lfGnuSums, lfBsdSums };

@@ -39,7 +39,8 @@ struct TAppParams {
   bool ShowVersionInfo = false;                // -vi
   std::int32_t Jobs = 0;                       // -j; 0: one per usable processor
   TColorMode ColorMode = TColorMode::Auto;     // --color
-  TListingFormat ListingFormat = lfText;       // --json, -0
+  TListingFormat ListingFormat = lfText;       // --json, -0, --sums
+  std::vector<std::string> CheckFiles;         // --check, in order ("-": standard input)
   bool CommandsOnly = false;                   // -x: what the system runs as a command
   bool ShowConflicts = false;                  // --conflicts: names found more than once
   bool CheckPath = false;                      // --path-check

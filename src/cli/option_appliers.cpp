@@ -135,4 +135,30 @@ Applied ApplyPrint0(const GivenOption&, TAppParams& params) {
   return {};
 }
 
+// Read after --json and -0: each asks for a listing of its own.
+Applied ApplySums(const GivenOption& given, TAppParams& params) {
+  if (params.ListingFormat == lfJson || params.ListingFormat == lfPrint0)
+    return {.Error = std::string("The options \"") +
+                     (params.ListingFormat == lfJson ? "--json" : "-0") +
+                     "\" and \"--sums\" cannot be used together."};
+  const std::string value = given.Value();
+  const std::string form = UpperTrim(value);
+  // Even a bad value asks for data alone on standard output: its message
+  // goes to standard error, as those of --json and -0 do.
+  params.ListingFormat = form == "BSD" ? lfBsdSums : lfGnuSums;
+  if (form != "GNU" && form != "BSD")
+    return BadValue("--sums", value, "Expected: \"gnu\" or \"bsd\".");
+  return {};
+}
+
+Applied ApplyCheck(const GivenOption& given, TAppParams& params) {
+  for (const std::string& value : given.Values()) {
+    if (value.empty())
+      return BadValue("--check", value,
+                      "Expected: the name of a checksum file, or - for standard input (--check=-)");
+    params.CheckFiles.push_back(value);
+  }
+  return {};
+}
+
 }  // namespace cli

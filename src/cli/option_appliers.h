@@ -35,5 +35,9 @@ Applied ApplyColor(const GivenOption& given, TAppParams& params);
 Applied ApplyJson(const GivenOption& given, TAppParams& params);
 // -0: NUL-terminated names; an error after --json.
 Applied ApplyPrint0(const GivenOption& given, TAppParams& params);
+// --sums: gnu|bsd checksum lines; an error after --json or -0.
+Applied ApplySums(const GivenOption& given, TAppParams& params);
+// --check: the checksum files to verify, every value in order.
+Applied ApplyCheck(const GivenOption& given, TAppParams& params);
 
 }  // namespace cli

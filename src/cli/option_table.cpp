@@ -249,6 +249,31 @@ constexpr OptionRow kRows[] = {
      .Help = "Write only the full names, each followed by a NUL byte (for xargs -0). Messages go "
              "to standard error.",
      .Apply = cli::ApplyPrint0},
+    {.Long = "sums", .Kind = vkRequired, .Hint = "FORM", .Category = "more",
+     .Help = "Write the digests that --crc, --md5, --sha1 and --sha2 ask for as checksum lines "
+             "instead of the listing, file by file in the listing's order. Messages go to standard "
+             "error.",
+     .Extra = [](const DocContext& c) {
+       return "gnu - \"<hex>  <name>\", as sha256sum writes it and -c reads it:\r\n"
+              "    exactly one of --md5, --sha1, --sha2.\r\n"
+              "bsd - \"SHA256 (<name>) = <hex>\", as sha256sum --tag writes it:\r\n"
+              "    a line per digest, MD5, SHA1, SHA256, CRC32.\r\n" +
+              Example(c, " \"*\" --sha2 --sums=gnu > sums.txt");
+     },
+     .Apply = cli::ApplySums},
+    {.Long = "check", .Kind = vkRequired, .Hint = "FILE", .Category = "more",
+     .Help = "Verify the files that checksum file FILE names (--check=- reads standard input; may "
+             "be given several times): GNU or BSD lines, or the records of --json. Each file is "
+             "read once for all its digests, on every thread, and gets the verdict sha256sum "
+             "gives when checking: OK, FAILED, FAILED open or read; -q writes only the failures. "
+             "The summary of --json holds its search: checking such a baseline runs it again and "
+             "tells the files new and gone since and, with -x, each name that now runs another "
+             "file. Exit code 0 when every file verified, 1 otherwise.",
+     .Extra = [](const DocContext& c) {
+       return Example(c, " \"*\" -x --sha2 --json > baseline.json") + "\r\n" +
+              Example(c, " --check=baseline.json");
+     },
+     .Apply = cli::ApplyCheck},
     {.Long = "var", .Kind = vkRequired, .Hint = "NAME", .Category = "more",
      .Help = "Search the directories of environment variable NAME instead of %PATH%, split and "
              "cleaned as %PATH% is. Also used by -ld and --path-check.",
@@ -270,7 +295,7 @@ constexpr OptionRow kRows[] = {
     {.Short = "q", .Long = "quiet", .Category = "more",
      .Help = "Quiet: nothing on standard output. The exit code alone tells whether a file was "
              "found (0) or not (2); the search stops at the first file found. Messages go to "
-             "standard error.",
+             "standard error. With --check, only the failures are written.",
      .Extra = [](const DocContext& c) {
        return Example(c, " make -q && echo \"make is on PATH\"");
      },
@@ -309,7 +334,9 @@ constexpr OptionRow kRows[] = {
 // is what a command line comes to, so it is the program's order of
 // precedence, not the command line's and not the help's.
 // Output: --json before -0, which tells the two apart.
-constexpr std::string_view kOutputOrder[] = {"color", "json", "0", "q"};
+// --sums after both, which it clashes with; --check before -q, which keeps
+// its failures on standard output.
+constexpr std::string_view kOutputOrder[] = {"color", "json", "0", "sums", "check", "q"};
 constexpr std::string_view kFirstEndingOrder[] = {"vs", "h", "?", "V", "home", "hh"};
 constexpr std::string_view kLastEndingOrder[] = {"generate"};
 // Values: -hn before the single file types' options, which may switch one

@@ -21,10 +21,12 @@ std::string DirectorySeparators() {
   return separators;
 }
 
-// Both --json and -0 ask for data alone on standard output, even when they
-// clash; quiet leaves standard output empty, every message going to standard
-// error.
+// --json, -0 and --sums ask for data alone on standard output, even when
+// they clash; so does --check, whose verdicts are its data (with -q the
+// failures still are); quiet leaves standard output empty, every message
+// going to standard error.
 TStdOutContent StdOutContentOf(const TAppParams& p) {
+  if (!p.CheckFiles.empty()) return TStdOutContent::DataOnly;
   if (p.Quiet) return TStdOutContent::Nothing;
   return p.ListingFormat == lfText ? TStdOutContent::Everything : TStdOutContent::DataOnly;
 }
@@ -97,8 +99,50 @@ void ReadMasks(const TVXCmdLineParser& clp, ReadOutcome& outcome) {
                           "\r\nGive the name alone; the directories come from PATH.");
     return;
   }
-  if (masks.Count() == 0 && !outcome.Params.ListDirs && !outcome.Params.CheckPath)
+  if (masks.Count() == 0 && !outcome.Params.ListDirs && !outcome.Params.CheckPath &&
+      outcome.Params.CheckFiles.empty())
     FailWith(outcome, "You must provide at least one file name/mask.");
+}
+
+// How the help names an option: "-x", "--conflicts".
+std::string ShownName(std::string_view keyName) {
+  const OptionRow& row = *FindOptionRow(keyName);
+  return row.Short[0] != '\0' ? std::string("-") + row.Short : std::string("--") + row.Long;
+}
+
+// What --check cannot be given with: the checksum files say which files to
+// verify and with which digests (a baseline, what to search), and the
+// verdicts are its listing.
+constexpr std::string_view kNotWithCheck[] = {"sums", "0",   "ld",   "path-check", "x",
+                                              "conflicts", "var", "dir", "depth",  "c",
+                                              "crc",  "md5", "sha1", "sha2"};
+
+// The options that make sense only together, or not at all together; ""
+// when the command line holds no such clash.
+std::string CombinationError(const TVXCmdLineParser& clp, const TAppParams& p) {
+  if (!p.CheckFiles.empty()) {
+    if (p.Masks->Count() > 0)
+      return "The option \"--check\" takes no file name/mask: " + p.Masks->GetItems(0) +
+             "\r\nThe checksum files name the files to verify.";
+    for (std::string_view name : kNotWithCheck)
+      if (GivenOption{clp, name}.Present())
+        return "The options \"--check\" and \"" + ShownName(name) +
+               "\" cannot be used together.\r\nThe checksum files say which files to verify, "
+               "with which digests (a baseline, what to search).";
+  }
+  if (p.ListingFormat != lfGnuSums && p.ListingFormat != lfBsdSums) return {};
+  for (std::string_view name : {"ld", "path-check"})
+    if (GivenOption{clp, name}.Present())
+      return "The options \"--sums\" and \"" + ShownName(name) + "\" cannot be used together.";
+  const int hashes = (p.CalcMd5 ? 1 : 0) + (p.CalcSha1 ? 1 : 0) + (p.CalcSha2 ? 1 : 0);
+  if (p.ListingFormat == lfGnuSums && (hashes != 1 || p.CalcCrc32))
+    return "The option \"--sums=gnu\" needs exactly one of \"--md5\", \"--sha1\" and "
+           "\"--sha2\".\r\nA GNU line does not name its digest; \"--sums=bsd\" writes several, "
+           "CRC32 too.";
+  if (hashes == 0 && !p.CalcCrc32)
+    return "The option \"--sums\" needs a digest: \"--crc\", \"--md5\", \"--sha1\" or "
+           "\"--sha2\".";
+  return {};
 }
 
 }  // namespace
@@ -123,6 +167,9 @@ ReadOutcome ReadParams(const TVXCmdLineParser& clp, std::int32_t argCount, TAppP
   if (ApplyInOrder(clp, order.LastEndings, outcome) || ApplyInOrder(clp, order.Values, outcome))
     return outcome;
   ReadMasks(clp, outcome);
+  if (outcome.Kind != ReadKind::kRun) return outcome;
+  if (std::string clash = CombinationError(clp, outcome.Params); !clash.empty())
+    FailWith(outcome, std::move(clash));
   return outcome;
 }
 

@@ -108,6 +108,25 @@ TEST(ReadParams, TheFirstErrorInTheReadingOrderIsTheOneReported) {
        "A file name/mask cannot hold a directory separator: bin/ls\r\nGive the name alone; the "
        "directories come from PATH."},
       {{"-n", "-u"}, "You must provide at least one file name/mask."},
+      // The options that clash with others are looked at once everything is read.
+      {{"-sb=q", "--sums=gnu", "a"},
+       "Invalid value for \"-sb\" option: q\r\nAvailable values: \"name\", \"size\", \"dc\", "
+       "\"dw\", \"da\"."},
+      {{"--sums=gnu", "--sha1"}, "You must provide at least one file name/mask."},
+      {{"--sums=gnu", "a"},
+       "The option \"--sums=gnu\" needs exactly one of \"--md5\", \"--sha1\" and \"--sha2\"."
+       "\r\nA GNU line does not name its digest; \"--sums=bsd\" writes several, CRC32 too."},
+      {{"--check=s", "--sums=bsd", "--crc"},
+       "The options \"--check\" and \"--sums\" cannot be used together.\r\nThe checksum files "
+       "say which files to verify, with which digests (a baseline, what to search)."},
+      {{"--check=s", "-c"}, "The options \"--check\" and \"-c\" cannot be used together."
+       "\r\nThe checksum files say which files to verify, with which digests (a baseline, what "
+       "to search)."},
+      {{"--check=s", "b", "a"},
+       "The option \"--check\" takes no file name/mask: b\r\nThe checksum files name the files "
+       "to verify."},
+      {{"--path-check", "--sums=bsd", "--md5"},
+       "The options \"--sums\" and \"--path-check\" cannot be used together."},
   };
   for (const Case& c : cases) {
     const std::string shown = ::testing::PrintToString(c.args);
@@ -161,6 +180,13 @@ TEST(ReadParams, TheOutputOptionsAreReadWhateverTheCommandLineComesTo) {
       {{"a", "-0", "--json"}, ReadKind::kUsageError, C::DataOnly, lfJson, TColorMode::Auto},
       {{"a", "--color=x", "--color=never"}, ReadKind::kRun, C::Everything, lfText,
        TColorMode::Never},  // the last value counts
+      {{"a", "--sums=BSD", "--md5"}, ReadKind::kRun, C::DataOnly, lfBsdSums, TColorMode::Auto},
+      {{"a", "--sums=gnu", "--md5", "-q"}, ReadKind::kRun, C::Nothing, lfGnuSums, TColorMode::Auto},
+      {{"a", "--sums=x"}, ReadKind::kUsageError, C::DataOnly, lfGnuSums, TColorMode::Auto},
+      {{"a", "--json", "--sums=gnu"}, ReadKind::kUsageError, C::DataOnly, lfJson, TColorMode::Auto},
+      // The verdicts of --check are its data: -q keeps the failures there.
+      {{"--check=s.txt"}, ReadKind::kRun, C::DataOnly, lfText, TColorMode::Auto},
+      {{"--check=s.txt", "-q", "--json"}, ReadKind::kRun, C::DataOnly, lfJson, TColorMode::Auto},
   };
   for (const Case& c : cases) {
     const std::string shown = ::testing::PrintToString(c.args);
@@ -286,13 +312,16 @@ TEST(ReadParams, MasksKeepTheirOrderAndLoseOnePairOfQuotes) {
 
 TEST(ReadParams, ListingDirectoriesOrCheckingThePathNeedsNoMask) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-ld", "-n"}, {"--path-check"}, {"--list-dirs", "-sb"}}) {
+       {std::vector<std::string>{"-ld", "-n"}, {"--path-check"}, {"--list-dirs", "-sb"},
+        {"--check=a", "--check=-", "-j", "2"}}) {
     const ReadOutcome r = Read(args);
     EXPECT_EQ(r.Kind, ReadKind::kRun) << ::testing::PrintToString(args) << r.Message;
     EXPECT_EQ(r.Params.Masks->Count(), 0);
   }
   EXPECT_TRUE(Read({"-ld"}).Params.ListDirs);
   EXPECT_TRUE(Read({"--path-check"}).Params.CheckPath);
+  EXPECT_EQ(Read({"--check=a", "--check", "b", "--check=-"}).Params.CheckFiles,
+            (std::vector<std::string>{"a", "b", "-"}));
 }
 
 TEST(ReadParams, TheMasksGoIntoTheListsGiven) {

@@ -1,5 +1,6 @@
 #include "pathenv/dir_list.h"
 
+#include "pathenv/commands.h"
 #include "pathenv/path_list.h"
 #include "platform/filesystem.h"
 #include "platform/process.h"
@@ -46,4 +47,9 @@ TVXStrList GivenDirsOnce(const std::vector<std::string>& givenDirs, bool caseSen
 
 bool IsCommandSearch(const TAppParams& p) {
   return p.CommandsOnly && p.GivenDirs.empty() && platform::SameEnvVarName(p.DirsVarName, "PATH");
+}
+
+std::vector<std::string> CommandExtensionsFor(const TAppParams& p) {
+  if (!p.CommandsOnly || !platform::CommandsHaveExtensions()) return {};
+  return CommandExtensions(platform::GetEnvVar("PATHEXT"));
 }

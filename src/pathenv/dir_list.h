@@ -30,6 +30,10 @@ void BuildSearchDirs(const TVXStrList& pieces, bool searchCurrentDir,
 // only keeps the files that may run.
 bool IsCommandSearch(const TAppParams& p);
 
+// -x: the extensions that make a file a command (Windows' PATHEXT); none on
+// Linux or without -x.
+std::vector<std::string> CommandExtensionsFor(const TAppParams& p);
+
 // The --dir directories made absolute against the current directory, in the
 // order given, duplicates kept.
 TVXStrList GivenDirsInFull(const std::vector<std::string>& givenDirs);

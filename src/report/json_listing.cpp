@@ -8,14 +8,9 @@
 #include "platform/clock.h"
 #include "search/file_info.h"
 #include "text/ascii.h"
-#include "text/utf8.h"
 #include "versioninfo/code_page_names.h"
 
 namespace {
-
-std::string Line(const char* type, const TJsonWriter& data) {
-  return "{\"type\":\"" + std::string(type) + "\",\"data\":" + data.Text() + "}\n";
-}
 
 void WriteTime(TJsonWriter& w, const char* key, TDateTime value) {
   w.Key(key);
@@ -73,13 +68,8 @@ void WriteVersion(TJsonWriter& w, const TVersionBlock& block) {
 
 }  // namespace
 
-void WriteJsonPath(TJsonWriter& writer, std::string_view path) {
-  writer.BeginObject();
-  if (Utf8IsWellFormed(path))
-    writer.Key("text").String(path);
-  else
-    writer.Key("bytes").String(Base64Encode(path));
-  writer.EndObject();
+std::string JsonRecordLine(const char* Type, const TJsonWriter& Data) {
+  return "{\"type\":\"" + std::string(Type) + "\",\"data\":" + Data.Text() + "}\n";
 }
 
 std::string JsonFileLine(const TFileExtInfo& Info, const TFileRecord& Record,
@@ -123,7 +113,7 @@ std::string JsonFileLine(const TFileExtInfo& Info, const TFileRecord& Record,
   for (const TFileError& error : Record.Errors)
     w.BeginObject().Key("context").String(error.Context).Key("message").String(error.Plain).EndObject();
   w.EndArray().EndObject();
-  return Line("file", w);
+  return JsonRecordLine("file", w);
 }
 
 std::string JsonDirLine(std::int32_t Index, std::string_view Path) {
@@ -131,13 +121,18 @@ std::string JsonDirLine(std::int32_t Index, std::string_view Path) {
   w.BeginObject().Key("index").Int(Index).Key("path");
   WriteJsonPath(w, Path);
   w.EndObject();
-  return Line("dir", w);
+  return JsonRecordLine("dir", w);
 }
 
 std::string JsonSummaryLine(std::int64_t Files, std::int64_t TotalSize, std::int32_t Errors,
-                            std::int64_t ElapsedMs) {
+                            std::int64_t ElapsedMs, const checksums::SearchQuery* Query) {
   TJsonWriter w;
   w.BeginObject().Key("files").Int(Files).Key("total_size").Int(TotalSize);
-  w.Key("errors").Int(Errors).Key("elapsed_ms").Int(ElapsedMs).EndObject();
-  return Line("summary", w);
+  w.Key("errors").Int(Errors).Key("elapsed_ms").Int(ElapsedMs);
+  if (Query) {
+    w.Key("query");
+    checksums::WriteQuery(w, *Query);
+  }
+  w.EndObject();
+  return JsonRecordLine("summary", w);
 }

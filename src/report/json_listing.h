@@ -8,12 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "checksums/search_query.h"
 #include "records/file_record.h"
 #include "records/file_results.h"
 #include "support/json_writer.h"
 
-// Writes path as {"text": ...} or {"bytes": ...}.
-void WriteJsonPath(TJsonWriter& writer, std::string_view path);
+// A path is written with WriteJsonPath (support/json_writer.h).
+
+// One line of the listing: {"type": Type, "data": <Data's text>} and "\n".
+std::string JsonRecordLine(const char* Type, const TJsonWriter& Data);
 
 // "file": path, size, created, written, accessed, attributes (null where
 // unknown); with --conflicts shadowed (true for every entry of a name but the
@@ -29,6 +32,7 @@ std::string JsonFileLine(const TFileExtInfo& Info, const TFileRecord& Record,
 std::string JsonDirLine(std::int32_t Index, std::string_view Path);
 
 // "summary": files shown, their total size, the errors logged, the elapsed
-// milliseconds.
+// milliseconds; after a search, "query": the search that found them
+// (checksums/search_query.h), which a check of the listing runs again.
 std::string JsonSummaryLine(std::int64_t Files, std::int64_t TotalSize, std::int32_t Errors,
-                            std::int64_t ElapsedMs);
+                            std::int64_t ElapsedMs, const checksums::SearchQuery* Query = nullptr);

@@ -1,11 +1,13 @@
 #include "report/result_output.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "report/file_display.h"
 #include "records/file_work.h"
 #include "report/json_listing.h"
 #include "report/progress_line.h"
+#include "report/sums_listing.h"
 #include "console/color_parser.h"
 #include "console/output.h"
 #include "platform/clock.h"
@@ -104,6 +106,11 @@ TFileListWriter::TFileListWriter(const TAppParams& Params, TConsoleColors ErrorC
     request_.Version = Params.ShowVersionInfo;
     request_.VersionAsText = Params.ListingFormat != lfJson;
   }
+  // --sums writes digests only: no other column can fail.
+  if (Params.ListingFormat == lfGnuSums || Params.ListingFormat == lfBsdSums) {
+    request_.Columns = SumsColumns(request_.Columns);
+    request_.Version = false;
+  }
   request_.EscapeNames = escapeNames_;
   request_.Conflicts = Params.ShowConflicts;
   parser_.CaseSensitive = Params.HighlightStrCaseSensitive;
@@ -125,6 +132,11 @@ void TFileListWriter::Write(const TFileExtInfo& Info, const TFileRecord& Record)
   }
   if (params_.ListingFormat == lfPrint0) {
     WriteNulTerminated(Info.FileName);
+    return;
+  }
+  if (params_.ListingFormat == lfGnuSums || params_.ListingFormat == lfBsdSums) {
+    DataOutput().WriteBytes(
+        SumsLines(Info, Record, request_.Columns, params_.ListingFormat, StdOutIsTerminal()));
     return;
   }
   const bool error = !Record.Errors.empty();
@@ -216,10 +228,13 @@ TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
   return writer.Totals();
 }
 
-void WriteJsonSummary(const TShownTotals& Totals, const TVXSimpleLogger& Logger) {
+void WriteJsonSummary(const TShownTotals& Totals, const TVXSimpleLogger& Logger,
+                      const TAppParams* Search) {
   StopGlobalTimer();
-  DataOutput().WriteBytes(
-      JsonSummaryLine(Totals.FileCount, Totals.TotalSize, Logger.ErrorCount(), GlobalElapsedMs()));
+  const std::optional<checksums::SearchQuery> query =
+      Search ? std::optional(checksums::QueryOf(*Search)) : std::nullopt;
+  DataOutput().WriteBytes(JsonSummaryLine(Totals.FileCount, Totals.TotalSize, Logger.ErrorCount(),
+                                          GlobalElapsedMs(), query ? &*query : nullptr));
 }
 
 void WriteSummary(const TShownTotals& Totals) {

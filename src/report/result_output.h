@@ -76,8 +76,10 @@ TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
 // made terminal-safe first.
 void WriteNulTerminated(const std::string& name);
 
-// The JSON summary line on DataOutput() (the global timer stops here).
-void WriteJsonSummary(const TShownTotals& Totals, const TVXSimpleLogger& Logger);
+// The JSON summary line on DataOutput() (the global timer stops here); after
+// a search, Search holds its parameters and the line the query they make.
+void WriteJsonSummary(const TShownTotals& Totals, const TVXSimpleLogger& Logger,
+                      const TAppParams* Search = nullptr);
 
 // "Files:", "Total size:" and "Elapsed time:" (the global timer stops here).
 void WriteSummary(const TShownTotals& Totals);

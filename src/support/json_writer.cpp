@@ -119,6 +119,15 @@ std::string JsonQuoted(std::string_view utf8) {
   return out;
 }
 
+void WriteJsonPath(TJsonWriter& writer, std::string_view path) {
+  writer.BeginObject();
+  if (Utf8IsWellFormed(path))
+    writer.Key("text").String(path);
+  else
+    writer.Key("bytes").String(Base64Encode(path));
+  writer.EndObject();
+}
+
 std::string Base64Encode(std::string_view bytes) {
   static constexpr char kAlphabet[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

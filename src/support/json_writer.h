@@ -39,5 +39,9 @@ class TJsonWriter {
 // The JSON string literal of utf8, quotes included, as TJsonWriter writes it.
 std::string JsonQuoted(std::string_view utf8);
 
+// Writes path as {"text": ...} when it is well-formed UTF-8, else as
+// {"bytes": "<base64>"}, so that every name can be recovered exactly.
+void WriteJsonPath(TJsonWriter& writer, std::string_view path);
+
 // Standard base64 (RFC 4648, with "=" padding) of bytes.
 std::string Base64Encode(std::string_view bytes);

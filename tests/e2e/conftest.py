@@ -17,13 +17,14 @@ A test takes the ``dirscry`` fixture (one ``Target``) and usually pytest's
         assert r.code == 0
         assert r.lines == ["1. " + dirscry.path(tree / "bin" / "a.exe")]   # whatever the output is
 
-``run(args, path=None, cwd=None, env=None, raw=None, timeout=60, stdout=None)``
+``run(args, path=None, cwd=None, env=None, raw=None, timeout=60, stdout=None, stdin=None)``
 returns a ``Result`` with ``code`` (exit status), ``out`` (stdout bytes exactly
 as written), ``err`` (stderr bytes), ``text`` (decoded UTF-8, CR LF turned
 into LF) and ``lines``, and ``err_text`` and ``err_lines`` the same for
 standard error, where messages go. ``stdout`` sends standard output elsewhere instead of
 the pipe (``out`` is then empty): a file name such as ``"/dev/full"``, or
-``"closed"`` for a closed standard output. Under Wine, a run whose outcome
+``"closed"`` for a closed standard output. ``stdin`` (bytes) is what the
+program reads on standard input (none: an empty one). Under Wine, a run whose outcome
 Wine decided (a lost process, a loader failure at exit; see ``_wine_fault``)
 is made again; each retry is printed and logged, never silent.
 
@@ -219,14 +220,15 @@ class Target:
 
     def run(self, args: Sequence[Arg] = (), *, path=None, cwd: Optional[PathEntry] = None,
             env: Optional[Mapping[str, str]] = None, raw: Optional[str] = None,
-            timeout: float = 60, stdout: Optional[str] = None) -> Result:
+            timeout: float = 60, stdout: Optional[str] = None,
+            stdin: Optional[bytes] = None) -> Result:
         if self.is_windows:
             command, environ = self._windows_command(args, path, raw, env)
         else:
             command, environ = self._native_command(args, raw), self._native_env(path, env)
         shown = [environ["DIRSCRY_E2E_CMDLINE"]] if self.is_windows else command
         for attempt in range(1, WINE_ATTEMPTS + 1):
-            result = self._run_once(command, environ, cwd, timeout, stdout)
+            result = self._run_once(command, environ, cwd, timeout, stdout, stdin)
             self.runs.append((shown, result))  # every attempt, for a failure's report
             fault = self._wine_fault(result, stdout) if self.is_windows else None
             if fault is None or attempt == WINE_ATTEMPTS:
@@ -249,7 +251,7 @@ class Target:
             return b"exit code 1 with nothing on either stream (Wine lost the process)"
         return None
 
-    def _run_once(self, command, environ, cwd, timeout, stdout) -> Result:
+    def _run_once(self, command, environ, cwd, timeout, stdout, stdin=None) -> Result:
         close_stdout = None
         if stdout is None:
             target = subprocess.PIPE
@@ -259,7 +261,8 @@ class Target:
         else:
             target = open(stdout, "wb")
         try:
-            done = subprocess.run(command, cwd=cwd, env=environ, stdin=subprocess.DEVNULL,
+            given = {"stdin": subprocess.DEVNULL} if stdin is None else {"input": stdin}
+            done = subprocess.run(command, cwd=cwd, env=environ, **given,
                                   stdout=target, stderr=subprocess.PIPE, timeout=timeout,
                                   preexec_fn=close_stdout)
         finally:

@@ -75,9 +75,14 @@ def test_json_fields_agree_with_the_listing_the_file_system_and_hashlib(dirscry,
         assert f["created"][:19].replace("T", " - ") == row[0]
         assert f["errors"] == []
         assert "version" not in f
+    # The summary carries the search that made the listing (a --check of it runs it again).
     assert by_type(objects, "summary") == [
         {"files": 3, "total_size": sum(map(len, contents.values())), "errors": 0,
-         "elapsed_ms": objects[-1]["data"]["elapsed_ms"]}]
+         "elapsed_ms": objects[-1]["data"]["elapsed_ms"],
+         "query": {"masks": [{"text": "*"}], "var": "PATH", "dirs": None, "current_dir": False,
+                   "depth": 0, "case_sensitive": False,
+                   "executables": False, "conflicts": False,
+                   "digests": ["crc32", "md5", "sha1", "sha256"]}}]
     assert isinstance(objects[-1]["data"]["elapsed_ms"], int)
     # Digests not asked for are left out.
     bare = by_type(json_lines(dirscry.run(["notes.txt", "--json"], path=[d]).out), "file")[0]
@@ -190,7 +195,8 @@ def test_every_json_run_ends_with_its_summary(dirscry, tmp_path, args, pieces, e
     kinds = [o["type"] for o in objects]
     assert kinds[-1] == "summary" and kinds.count("summary") == 1, kinds
     summary = objects[-1]["data"]
-    assert set(summary) == {"files", "total_size", "errors", "elapsed_ms"}
+    searched = args[0] not in ("-ld", "--path-check")  # only a search has a query
+    assert set(summary) == {"files", "total_size", "errors", "elapsed_ms"} | ({"query"} if searched else set())
     assert isinstance(summary["elapsed_ms"], int) and summary["elapsed_ms"] >= 0
     if args[0] in ("-ld", "--path-check"):
         # No file is listed there: nothing found, nothing counted.

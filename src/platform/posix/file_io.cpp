@@ -51,10 +51,10 @@ FileHandle OpenNonBlocking(const std::string& name, int flags, mode_t mode, std:
     return kInvalidFileHandle;
   }
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_size > 0 || flags != O_RDONLY)) {
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-  }
+  // The status flags are those just given (F_SETFL leaves the access mode
+  // alone), so they need no asking: one system call less for every file read.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_size > 0 || flags != O_RDONLY))
+    ::fcntl(fd, F_SETFL, flags);
   return fd;
 }
 
