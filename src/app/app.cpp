@@ -52,7 +52,9 @@ int TApp::Run() {
   CmdLineParser->Parse();
   ProcessOptions();
   if (Terminated) return ExitCode();
-  if (AppParams.CheckPath)
+  if (AppParams.Explain)
+    ExplainNames();
+  else if (AppParams.CheckPath)
     CheckPathDirs();
   else if (AppParams.ListDirs) {
     if (!AppParams.Quiet) ListPathDirs();

@@ -56,6 +56,9 @@ class TApp : public TVXConsoleApp {
   // The --path-check action: every PATH piece with what is wrong with it;
   // exit code 0 when nothing is, 2 otherwise.
   void CheckPathDirs();
+  // The --explain action: each name's command search step by step; exit
+  // code 0 when every name runs, 2 otherwise.
+  void ExplainNames();
 
   // Banner, usage, options and examples; then the exit code and Terminate.
   void DisplayHelpAndExit(int exitCode);

@@ -43,6 +43,7 @@ struct TAppParams {
   bool CommandsOnly = false;                   // -x: what the system runs as a command
   bool ShowConflicts = false;                  // --conflicts: names found more than once
   bool CheckPath = false;                      // --path-check
+  bool Explain = false;                        // --explain: why each name runs what it runs
   std::string HighlightStr;                    // -hus
   std::string HighlightStr2;                   // -hus2
   bool HighlightStrCaseSensitive = false;      // -husc

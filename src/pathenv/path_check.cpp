@@ -13,15 +13,6 @@ using platform::DirectoryCheck;
 using platform::DirWriters;
 using platform::PathStep;
 
-// A piece the system reads against the current directory: Linux pieces not
-// starting with "/", Windows pieces that are no "C:\..." or "\\server\..." path.
-bool IsRelativePiece(const std::string& piece) {
-  if (platform::PathDelimiter() == '/') return piece.front() != '/';
-  auto sep = [](char c) { return c == '\\' || c == '/'; };
-  if (piece.size() >= 2 && sep(piece[0]) && sep(piece[1])) return false;
-  return !(piece.size() >= 3 && piece[1] == ':' && sep(piece[2]));
-}
-
 PathIssue Issue(Severity level, const char* code, std::string text) {
   return PathIssue{level, code, std::move(text)};
 }
@@ -140,6 +131,15 @@ PathIssue EmptyPieceIssue() {
 }
 
 }  // namespace
+
+// A piece the system reads against the current directory: Linux pieces not
+// starting with "/", Windows pieces that are no "C:\..." or "\\server\..." path.
+bool IsRelativePiece(const std::string& piece) {
+  if (platform::PathDelimiter() == '/') return piece.front() != '/';
+  auto sep = [](char c) { return c == '\\' || c == '/'; };
+  if (piece.size() >= 2 && sep(piece[0]) && sep(piece[1])) return false;
+  return !(piece.size() >= 3 && piece[1] == ':' && sep(piece[2]));
+}
 
 const char* SeverityName(Severity severity) {
   switch (severity) {

@@ -67,6 +67,11 @@ std::vector<PathPieceCheck> CheckPathPieces(const std::vector<std::string>& piec
 // piece counts, Windows quotes are read as the system reads them).
 std::vector<PathPieceCheck> CheckPathValue(const std::string& pathValue, bool caseSensitive);
 
+// A piece the system reads against the current directory: Linux pieces not
+// starting with "/", Windows pieces that are no "C:\..." or "\\server\..." path.
+// The piece is not empty.
+bool IsRelativePiece(const std::string& piece);
+
 // Whether the pieces are fit for a command search: none unsafe or broken.
 bool PiecesPass(const std::vector<PathPieceCheck>& checks);
 

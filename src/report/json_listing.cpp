@@ -37,6 +37,8 @@ void WriteDigest(TJsonWriter& w, const char* key, bool ok, const std::string& up
   w.String(hex);
 }
 
+}  // namespace
+
 std::string VersionNumber(std::uint32_t ms, std::uint32_t ls) {
   return std::to_string(ms >> 16) + "." + std::to_string(ms & 0xFFFF) + "." +
          std::to_string(ls >> 16) + "." + std::to_string(ls & 0xFFFF);
@@ -71,7 +73,6 @@ void WriteVersion(TJsonWriter& w, const TVersionBlock& block) {
   w.EndObject().EndObject();
 }
 
-}  // namespace
 
 void WriteJsonPath(TJsonWriter& writer, std::string_view path) {
   writer.BeginObject();
