@@ -27,10 +27,23 @@ std::string Safe(std::string_view text) {
   return OutsideTextNeedsEscaping() ? TerminalSafeText(text) : std::string(text);
 }
 
-std::string FileVersionOf(const pathenv::CopyVersion& copy) {
-  if (!copy.Block || !copy.Block->FixedInfoPresent) return copy.Block ? "(no fixed part)" : "";
-  const auto& f = copy.Block->FixedFileInfo;
-  return VersionNumber(f.dwFileVersionMS, f.dwFileVersionLS);
+// A copy's version in one phrase: its FileVersion string, with the fixed
+// part's number when that says otherwise.
+std::string VersionSummary(const pathenv::CopyVersion& copy) {
+  if (!copy.Block) return "no version block";
+  std::string fixed;
+  if (copy.Block->FixedInfoPresent) {
+    const auto& f = copy.Block->FixedFileInfo;
+    fixed = VersionNumber(f.dwFileVersionMS, f.dwFileVersionLS);
+  }
+  const std::string& text = copy.Block->Item.FileVersion;
+  if (text.empty()) return fixed.empty() ? "no file version" : fixed;
+  return fixed.empty() || fixed == text ? text : text + " (" + fixed + ")";
+}
+
+bool SameVersion(const pathenv::CopyVersion& a, const pathenv::CopyVersion& b) {
+  if (!a.Block || !b.Block) return !a.Block && !b.Block;
+  return VersionBlockText(*a.Block) == VersionBlockText(*b.Block);
 }
 
 const char* TryText(NameTry::Result result) {
@@ -110,13 +123,10 @@ void WriteVersions(const Explanation& e) {
   if (e.Versions.empty()) return;
   const pathenv::CopyVersion& runner = e.Versions.front();
   if (runner.Block) Output().WriteLn("  version:\n" + Safe(VersionBlockText(*runner.Block)));
-  const std::string runnerVersion = FileVersionOf(runner);
   for (std::size_t i = 1; i < e.Versions.size(); ++i) {
-    const std::string other = FileVersionOf(e.Versions[i]);
-    if (other == runnerVersion) continue;
-    Output().WriteLn("  versions differ: " + Safe(runnerVersion.empty() ? "(none)" : runnerVersion) +
-                     " runs, " + Safe(other.empty() ? "(none)" : other) + " in " +
-                     Safe(e.Versions[i].Path));
+    if (SameVersion(runner, e.Versions[i])) continue;
+    Output().WriteLn("  versions differ: " + Safe(VersionSummary(runner)) + " runs, " +
+                     Safe(VersionSummary(e.Versions[i])) + " in " + Safe(e.Versions[i].Path));
   }
 }
 
@@ -236,7 +246,7 @@ void WriteJsonAnswer(TJsonWriter& w, const Explanation& e) {
   for (const pathenv::CopyVersion& copy : e.Versions) {
     w.BeginObject().Key("path");
     WriteJsonPath(w, copy.Path);
-    w.Key("version");
+    w.Key("same_as_runner").Bool(SameVersion(e.Versions.front(), copy)).Key("version");
     if (copy.Block)
       WriteVersion(w, *copy.Block);
     else
