@@ -21,6 +21,7 @@ struct TAppParams {
   bool ShowFileLastWriteTime = false;   // -dw
   bool ShowFileLastAccessTime = false;  // -da
   bool ShowFileNumbers = false;         // -n
+  bool ShowLinkTargets = false;         // -l: "name -> target" for a symbolic link
   bool CaseSensitive = false;           // -cs: masks, sorting and directory spellings
   bool SearchCurrentDir = false;        // -c
   bool ShowSummary = false;             // -u

@@ -17,6 +17,12 @@ bool IsSymbolicLink(const std::string& name);
 // link's reparse data (a symbolic link or a junction).
 bool ReadLinkTarget(const std::string& name, std::string& target, std::string& reason);
 
+// What a listed symbolic link finally leads to: its full real path when the
+// chain ends at a file or directory (Linux: realpath; Windows: the final path
+// of a handle), else the link's own text (a dangling or looping link, as
+// ls -l shows it). Empty when name is no symbolic link.
+std::string FinalLinkTarget(const std::string& name);
+
 // The raw reparse data of name (its tag first, as FSCTL_GET_REPARSE_POINT
 // gives it), read without following it. False with the reason when name is
 // no reparse point; always false on Linux, which has none.

@@ -103,6 +103,10 @@ std::string JsonFileLine(const TFileExtInfo& Info, const TFileRecord& Record,
   else
     w.Null();
   if (Request.Conflicts) w.Key("shadowed").Bool(Info.Shadowed);
+  if (!Info.LinkTarget.empty()) {
+    w.Key("target");
+    WriteJsonPath(w, Info.LinkTarget);
+  }
 
   const TFileDigests& d = Record.Digests;
   if (c.CalcCrc32) {

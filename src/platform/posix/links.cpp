@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/posix/system_error.h"
@@ -31,6 +33,14 @@ bool ReadLinkTarget(const std::string& name, std::string& target, std::string& r
     }
     buffer.resize(buffer.size() * 4);
   }
+}
+
+std::string FinalLinkTarget(const std::string& name) {
+  if (!IsSymbolicLink(name)) return {};
+  const std::unique_ptr<char, decltype(&free)> real(realpath(name.c_str(), nullptr), &free);
+  if (real) return real.get();
+  std::string target, reason;
+  return ReadLinkTarget(name, target, reason) ? target : std::string();
 }
 
 bool ReadReparseData(const std::string&, std::string& data, std::string& reason) {

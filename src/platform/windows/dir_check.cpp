@@ -211,30 +211,6 @@ std::vector<PathStep> StepsAlong(const std::string& path) {
   return steps;
 }
 
-// The final path of a directory, links and junctions resolved, in its plain
-// form ("C:\...", "\\server\share\..."); empty when it cannot be read.
-std::string RealPath(const std::string& dir) {
-  HANDLE h = CreateFileW(win::LongPathForm(dir).c_str(), 0,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return {};
-  std::wstring buffer(MAX_PATH, L'\0');
-  DWORD n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  if (n >= buffer.size()) {
-    buffer.assign(n + 1, L'\0');
-    n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  }
-  CloseHandle(h);
-  if (n == 0 || n >= buffer.size()) return {};
-  buffer.resize(n);
-  std::string path = win::FromWide(buffer);
-  if (path.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + path.substr(8);
-  if (path.rfind("\\\\?\\", 0) == 0) return path.substr(4);
-  return path;
-}
-
 bool SamePathText(const std::string& a, const std::string& b) {
   return CompareStringOrdinal(win::ToWide(a).c_str(), -1, win::ToWide(b).c_str(), -1, TRUE) ==
          CSTR_EQUAL;
@@ -295,7 +271,7 @@ std::vector<std::vector<PathStep>> LookupWays(const std::string& dir) {
   std::vector<PathStep> spelt = StepsAlong(full);
   if (spelt.empty()) return ways;
   ways.push_back(std::move(spelt));
-  const std::string real = RealPath(full);
+  const std::string real = win::RealPath(full);
   const std::string& last = ways[0].back().Path;
   if (!real.empty() && !SamePathText(real, last)) {
     std::vector<PathStep> resolved = StepsAlong(real);

@@ -70,6 +70,14 @@ bool IsSymbolicLink(const std::string& name) {
   return ReadReparseData(name, data, reason) && TargetFromReparseData(data, target);
 }
 
+std::string FinalLinkTarget(const std::string& name) {
+  if (!IsSymbolicLink(name)) return {};
+  std::string real = win::RealPath(name);
+  if (!real.empty()) return real;
+  std::string target, reason;
+  return ReadLinkTarget(name, target, reason) ? target : std::string();
+}
+
 bool ReadReparseData(const std::string& name, std::string& data, std::string& reason) {
   data.clear();
   if (!UsableName(name)) {
