@@ -4,6 +4,8 @@
 #include "console/output.h"
 #include "pathenv/dir_list.h"
 #include "pathenv/path_check.h"
+#include "pathenv/path_list.h"
+#include "pathenv/path_shadowing.h"
 #include "platform/filesystem.h"
 #include "platform/process.h"
 #include "report/path_check_output.h"
@@ -38,22 +40,25 @@ void TApp::CheckPathDirs() {
   StartGlobalTimer();
   const TAppParams& p = AppParams;
   const std::string& name = p.DirsVarName;  // PATH unless --var names another
-  std::vector<pathenv::PathPieceCheck> checks;
+  std::vector<std::string> pieces;
   if (!p.GivenDirs.empty()) {
     // --dir: those directories, as -ld lists them.
     const TVXStrList dirs = GivenDirsInFull(p.GivenDirs);
-    std::vector<std::string> pieces;
     for (std::int32_t i = 0; i < dirs.Count(); ++i) pieces.push_back(dirs.GetItems(i));
-    checks = pathenv::CheckPathPieces(pieces, p.CaseSensitive);
   } else {
-    checks = pathenv::CheckPathValue(platform::GetEnvVar(name), p.CaseSensitive);
+    pieces = SplitSearchPath(platform::GetEnvVar(name));
   }
+  const std::vector<pathenv::PathPieceCheck> checks =
+      pathenv::CheckPathPieces(pieces, p.CaseSensitive);
   SetExitCode(!checks.empty() && pathenv::PiecesPass(checks) ? 0 : 2);
   if (p.Quiet) return;
   if (checks.empty())
     Messages().WriteLn(name + (platform::IsEnvVarSet(name) ? " is empty." : " is not set."));
   else
     report::WritePathCheck(checks, p);
+  // The audit reads whole directories: only when someone reads the answer.
+  // Any piece it could flag as unsafe already is, so the exit code stays.
+  if (!checks.empty()) report::WriteShadowFindings(pathenv::FindShadowedCommands(pieces), p);
   // --json ends with its summary here too: no files, so no size either.
   if (p.ListingFormat == lfJson) WriteJsonSummary(TShownTotals{}, *Logger);
 }

@@ -1,5 +1,8 @@
 #include "pathenv/path_check.h"
 
+#include <algorithm>
+
+#include "pathenv/commands.h"
 #include "pathenv/path_list.h"
 #include "platform/filesystem.h"
 #include "platform/process.h"
@@ -215,6 +218,23 @@ class SystemInspector final : public DirInspector {
   }
   std::vector<std::vector<PathStep>> Ways(const std::string& dir) const override {
     return platform::LookupWays(dir);
+  }
+  std::vector<std::string> Commands(const std::string& dir) const override {
+    const std::vector<std::string> extensions =
+        platform::CommandsHaveExtensions() ? CommandExtensions(platform::GetEnvVar("PATHEXT"))
+                                           : std::vector<std::string>{};
+    const std::string pattern = WithTrailingDelimiter(dir) + "*";
+    std::vector<std::string> names;
+    platform::DirectoryListing listing(pattern);
+    platform::DirEntry entry;
+    while (listing.Next(entry)) {
+      platform::ResolveEntryKind(pattern, entry);
+      if ((entry.Attrs & platform::kFileAttrDirectory) != 0) continue;
+      if (IsCommandFile(WithTrailingDelimiter(dir) + entry.Name, extensions))
+        names.push_back(entry.Name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 };
 

@@ -44,10 +44,13 @@ class DirInspector {
   virtual platform::DirectoryCheck Check(const std::string& dir) const = 0;
   virtual std::optional<platform::FileIdentity> Identity(const std::string& name) const = 0;
   virtual std::vector<std::vector<platform::PathStep>> Ways(const std::string& dir) const = 0;
+  // The names of the commands in dir, in name order (for the shadowing audit).
+  virtual std::vector<std::string> Commands(const std::string& dir) const = 0;
 };
 
-// The system's own answers: platform::CheckDirectory, GetFileIdentity and
-// LookupWays.
+// The system's own answers: platform::CheckDirectory, GetFileIdentity,
+// LookupWays, and for Commands the directory's entries that are files this
+// user may run (on Windows with a PATHEXT extension).
 const DirInspector& SystemDirInspector();
 
 // Each piece checked: empty (the current directory to a Linux shell; Windows

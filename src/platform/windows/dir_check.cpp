@@ -211,6 +211,18 @@ std::vector<PathStep> StepsAlong(const std::string& path) {
   return steps;
 }
 
+// Whether one of the system's own accounts owns the directory; false when
+// the system does not say.
+bool OwnedBySystem(const std::wstring& wide) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                            nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+    return false;
+  const std::unique_ptr<void, LocalFreer> freeDescriptor(descriptor);
+  return owner != nullptr && IsTrusted(owner);
+}
+
 bool SamePathText(const std::string& a, const std::string& b) {
   return CompareStringOrdinal(win::ToWide(a).c_str(), -1, win::ToWide(b).c_str(), -1, TRUE) ==
          CSTR_EQUAL;
@@ -257,6 +269,14 @@ DirectoryCheck CheckDirectory(const std::string& dir) {
     FindClose(find);
   }
   check.Writers = WritersOf(wide);
+  check.OwnedBySystem = OwnedBySystem(wide);
+  HANDLE adding = CreateFileW(wide.c_str(), FILE_ADD_FILE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (adding != INVALID_HANDLE_VALUE) {
+    check.AddableByUser = true;
+    CloseHandle(adding);
+  }
   return check;
 }
 
