@@ -71,6 +71,21 @@ std::string JsonShadowLine(const pathenv::ShadowFinding& finding) {
 
 }  // namespace
 
+void WritePathValueIssues(const std::vector<PathIssue>& issues, const TAppParams& p) {
+  if (p.ListingFormat == lfPrint0) return;
+  for (const PathIssue& issue : issues) {
+    if (p.ListingFormat != lfJson) {
+      WriteColoredTextLn(issue.Text, SeverityColors(issue.Level));
+      continue;
+    }
+    TJsonWriter w;
+    w.BeginObject().Key("state").String(issue.Code);
+    w.Key("severity").String(pathenv::SeverityName(issue.Level));
+    w.Key("message").String(issue.Text).EndObject();
+    DataOutput().WriteBytes("{\"type\":\"path_value\",\"data\":" + w.Text() + "}\n");
+  }
+}
+
 void WriteShadowFindings(const std::vector<pathenv::ShadowFinding>& findings,
                          const TAppParams& p) {
   if (p.ListingFormat == lfPrint0) return;
