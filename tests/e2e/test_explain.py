@@ -205,3 +205,21 @@ def test_unsearchable_piece_is_skipped_with_the_reason(dirscry, shared_tmp):  # 
         f"  2. {d / 'open'}: tool runs",
         f"  runs: {d / 'open' / 'tool'}",
     ])
+
+
+def test_colours_on_a_terminal(dirscry, tmp_path):
+    from search_fixtures import fg_bg, line_runs
+    green, yellow, red, grey = fg_bg(10), fg_bg(14), fg_bg(12), fg_bg(8)
+    plain = (None, None)
+    command(tmp_path / "a" / "tool")
+    command(tmp_path / "b" / "tool")
+    r = dirscry.run_tty(["--explain", "tool", "gone"],
+                        path=[tmp_path / "missing", tmp_path / "a", tmp_path / "b"], cwd=tmp_path)
+    lines = line_runs(r.out)
+    m, a, b = (str(tmp_path / n).encode() for n in ("missing", "a", "b"))
+    assert lines[1] == [(plain, b"  1. " + m + b": "),
+                        (yellow, b"skipped, missing: No such file or directory")]
+    assert lines[2] == [(plain, b"  2. " + a + b": "), (green, b"tool runs")]
+    assert lines[4] == [(plain, b"  runs: "), (green, a + b"/tool")]
+    assert lines[5] == [(plain, b"  shadows: "), (grey, b + b"/tool")]
+    assert [(red, b"  not found: no place holds a gone that runs")] in lines
