@@ -54,6 +54,8 @@ int TApp::Run() {
   if (Terminated) return ExitCode();
   if (!AppParams.CheckFiles.empty())
     CheckChecksumFiles();
+  else if (AppParams.Explain)
+    ExplainNames();
   else if (AppParams.CheckPath)
     CheckPathDirs();
   else if (AppParams.ListDirs) {

@@ -79,6 +79,9 @@ class TApp : public TVXConsoleApp {
   // The paths the query's search finds now, in listing order (AppParams
   // takes the query's search).
   std::vector<std::string> FindQueryFiles(const checksums::SearchQuery& query);
+  // The --explain action: each name's command search step by step; exit
+  // code 0 when every name runs, 2 otherwise.
+  void ExplainNames();
 
   // Banner, usage, options and examples; then the exit code and Terminate.
   void DisplayHelpAndExit(int exitCode);

@@ -4,8 +4,12 @@
 #include "console/output.h"
 #include "pathenv/dir_list.h"
 #include "pathenv/path_check.h"
+#include "pathenv/path_list.h"
+#include "pathenv/path_origin.h"
+#include "pathenv/path_shadowing.h"
 #include "platform/filesystem.h"
 #include "platform/process.h"
+#include "platform/stored_environment.h"
 #include "report/path_check_output.h"
 #include "report/path_dirs_output.h"
 #include "report/result_output.h"
@@ -38,15 +42,28 @@ void TApp::CheckPathDirs() {
   StartGlobalTimer();
   const TAppParams& p = AppParams;
   const std::string& name = p.DirsVarName;  // PATH unless --var names another
-  std::vector<pathenv::PathPieceCheck> checks;
+  std::vector<std::string> pieces;
   if (!p.GivenDirs.empty()) {
     // --dir: those directories, as -ld lists them.
     const TVXStrList dirs = GivenDirsInFull(p.GivenDirs);
-    std::vector<std::string> pieces;
     for (std::int32_t i = 0; i < dirs.Count(); ++i) pieces.push_back(dirs.GetItems(i));
-    checks = pathenv::CheckPathPieces(pieces, p.CaseSensitive);
   } else {
-    checks = pathenv::CheckPathValue(platform::GetEnvVar(name), p.CaseSensitive);
+    pieces = SplitSearchPath(platform::GetEnvVar(name));
+  }
+  std::vector<pathenv::PathPieceCheck> checks = pathenv::CheckPathPieces(pieces, p.CaseSensitive);
+  // Where each piece of the process's PATH comes from, where the system
+  // keeps PATH values of its own.
+  pathenv::PathOrigins origins;
+  if (platform::HasStoredEnvironment() && p.GivenDirs.empty() &&
+      platform::SameEnvVarName(name, "PATH")) {
+    using platform::EnvironmentStore;
+    origins = pathenv::TracePathOrigins(
+        pieces, platform::ReadStoredEnvValue(EnvironmentStore::kSystem, "Path"),
+        platform::ReadStoredEnvValue(EnvironmentStore::kUser, "Path"),
+        platform::ExpandEnvironmentText);
+    for (std::size_t i = 0; i < checks.size(); ++i)
+      for (pathenv::PathIssue& issue : origins.PieceIssues[i])
+        checks[i].Issues.push_back(std::move(issue));
   }
   SetExitCode(!checks.empty() && pathenv::PiecesPass(checks) ? 0 : 2);
   if (p.Quiet) return;
@@ -54,6 +71,10 @@ void TApp::CheckPathDirs() {
     Messages().WriteLn(name + (platform::IsEnvVarSet(name) ? " is empty." : " is not set."));
   else
     report::WritePathCheck(checks, p);
+  // The audit reads whole directories: only when someone reads the answer.
+  // Any piece it could flag as unsafe already is, so the exit code stays.
+  report::WritePathValueIssues(origins.ValueIssues, p);
+  if (!checks.empty()) report::WriteShadowFindings(pathenv::FindShadowedCommands(pieces), p);
   // --json ends with its summary here too: no files, so no size either.
   if (p.ListingFormat == lfJson) WriteJsonSummary(TShownTotals{}, *Logger);
 }

@@ -21,6 +21,7 @@ struct TAppParams {
   bool ShowFileLastWriteTime = false;   // -dw
   bool ShowFileLastAccessTime = false;  // -da
   bool ShowFileNumbers = false;         // -n
+  bool ShowLinkTargets = false;         // -l: "name -> target" for a symbolic link
   bool CaseSensitive = false;           // -cs: masks, sorting and directory spellings
   bool SearchCurrentDir = false;        // -c
   bool ShowSummary = false;             // -u
@@ -44,6 +45,7 @@ struct TAppParams {
   bool CommandsOnly = false;                   // -x: what the system runs as a command
   bool ShowConflicts = false;                  // --conflicts: names found more than once
   bool CheckPath = false;                      // --path-check
+  bool Explain = false;                        // --explain: why each name runs what it runs
   std::string HighlightStr;                    // -hus
   std::string HighlightStr2;                   // -hus2
   bool HighlightStrCaseSensitive = false;      // -husc

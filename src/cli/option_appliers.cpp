@@ -19,7 +19,7 @@ Applied BadValue(const char* shownName, const std::string& value, const std::str
 
 void ShowLong(TAppParams& p) {
   p.ShowFileNumbers = p.ShowFileSize = p.ShowFileLastWriteTime = p.ShowFileAttrs =
-      p.ShowSummary = true;
+      p.ShowSummary = p.ShowLinkTargets = true;
 }
 
 }  // namespace

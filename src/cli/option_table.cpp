@@ -75,6 +75,19 @@ std::string PathCheckHelp(const DocContext&) {
          "through a link). Exit code 2 when an entry is unsafe or broken, 0 otherwise.";
 }
 
+std::string ExplainHelp(const DocContext&) {
+  const bool windows = platform::CommandsHaveExtensions();
+  return std::string("Explain why each NAME given runs what it runs: every PATH entry in order, "
+                     "skipped and why (empty, missing, not a directory, not searchable, a repeat) "
+                     "or the names asked there") +
+         (windows ? " (each PATHEXT form in order, the current directory first)" : "") +
+         " and what was found; then the file that runs, the copies it shadows, its links hop by "
+         "hop, " + (windows ? "an App Execution Alias's program, " : "a script's #! interpreter "
+         "(through env too), ") +
+         "its version block and differing versions of the shadowed copies. Names, not masks. "
+         "Exit code 0 when every name runs, 2 otherwise.";
+}
+
 // The rows, in the order of the help. Each row's Apply runs when the command
 // line gives the option, in the reading order below.
 constexpr OptionRow kRows[] = {
@@ -315,6 +328,11 @@ constexpr OptionRow kRows[] = {
     {.Long = "path-check", .Category = "more", .Help = PathCheckHelp,
      .Extra = [](const DocContext& c) { return Example(c, " --path-check -n"); },
      .Apply = cli::Switch<&P::CheckPath>},
+    {.Long = "explain", .Category = "more", .Help = ExplainHelp,
+     .Extra = [](const DocContext& c) {
+       return Example(c, platform::CommandsHaveExtensions() ? " --explain python" : " --explain python3");
+     },
+     .Apply = cli::Switch<&P::Explain>},
 
     // --- Information ---
     {.Short = "h", .Long = "help", .Category = "info", .Help = "Show this help.",
@@ -349,7 +367,7 @@ constexpr std::string_view kValueOrder[] = {
     // Sorting.
     "sb", "sd",
     // Switches.
-    "n", "c", "crc", "md5", "sha1", "sha2", "ld", "vi", "x", "conflicts", "path-check", "u",
+    "n", "c", "crc", "md5", "sha1", "sha2", "ld", "vi", "x", "conflicts", "path-check", "explain", "u",
     // Highlighting.
     "hus", "hus2", "husc", "hn", "he", "hd", "hb", "hc", "hp",
     // Where to search, and how deep.

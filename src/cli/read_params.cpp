@@ -81,6 +81,20 @@ std::string ReadOutputOptions(const TVXCmdLineParser& clp, std::span<const std::
   return firstError;
 }
 
+// --explain follows the command search for exact names: a wildcard would
+// explain nothing the system does.
+void CheckExplainNames(const TVXStrList& names, ReadOutcome& outcome) {
+  if (names.Count() == 0) {
+    FailWith(outcome, "--explain needs at least one command name.");
+    return;
+  }
+  for (std::int32_t i = 0; i < names.Count(); ++i) {
+    if (names.GetItems(i).find_first_of("*?") == std::string::npos) continue;
+    FailWith(outcome, "--explain takes command names, not masks: " + names.GetItems(i));
+    return;
+  }
+}
+
 // The file names and masks: every argument that is no option, then every one
 // after "--", each without one pair of enclosing double quotes (on Windows
 // the command line keeps the quotes a user types around a mask with blanks).
@@ -97,6 +111,10 @@ void ReadMasks(const TVXCmdLineParser& clp, ReadOutcome& outcome) {
     if (mask.find_first_of(DirectorySeparators()) == std::string::npos) continue;
     FailWith(outcome, "A file name/mask cannot hold a directory separator: " + mask +
                           "\r\nGive the name alone; the directories come from PATH.");
+    return;
+  }
+  if (outcome.Params.Explain) {
+    CheckExplainNames(masks, outcome);
     return;
   }
   if (masks.Count() == 0 && !outcome.Params.ListDirs && !outcome.Params.CheckPath &&

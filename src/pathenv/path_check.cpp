@@ -1,5 +1,8 @@
 #include "pathenv/path_check.h"
 
+#include <algorithm>
+
+#include "pathenv/commands.h"
 #include "pathenv/path_list.h"
 #include "platform/filesystem.h"
 #include "platform/process.h"
@@ -12,15 +15,6 @@ namespace {
 using platform::DirectoryCheck;
 using platform::DirWriters;
 using platform::PathStep;
-
-// A piece the system reads against the current directory: Linux pieces not
-// starting with "/", Windows pieces that are no "C:\..." or "\\server\..." path.
-bool IsRelativePiece(const std::string& piece) {
-  if (platform::PathDelimiter() == '/') return piece.front() != '/';
-  auto sep = [](char c) { return c == '\\' || c == '/'; };
-  if (piece.size() >= 2 && sep(piece[0]) && sep(piece[1])) return false;
-  return !(piece.size() >= 3 && piece[1] == ':' && sep(piece[2]));
-}
 
 PathIssue Issue(Severity level, const char* code, std::string text) {
   return PathIssue{level, code, std::move(text)};
@@ -141,6 +135,15 @@ PathIssue EmptyPieceIssue() {
 
 }  // namespace
 
+// A piece the system reads against the current directory: Linux pieces not
+// starting with "/", Windows pieces that are no "C:\..." or "\\server\..." path.
+bool IsRelativePiece(const std::string& piece) {
+  if (platform::PathDelimiter() == '/') return piece.front() != '/';
+  auto sep = [](char c) { return c == '\\' || c == '/'; };
+  if (piece.size() >= 2 && sep(piece[0]) && sep(piece[1])) return false;
+  return !(piece.size() >= 3 && piece[1] == ':' && sep(piece[2]));
+}
+
 const char* SeverityName(Severity severity) {
   switch (severity) {
     case Severity::kOk:
@@ -215,6 +218,23 @@ class SystemInspector final : public DirInspector {
   }
   std::vector<std::vector<PathStep>> Ways(const std::string& dir) const override {
     return platform::LookupWays(dir);
+  }
+  std::vector<std::string> Commands(const std::string& dir) const override {
+    const std::vector<std::string> extensions =
+        platform::CommandsHaveExtensions() ? CommandExtensions(platform::GetEnvVar("PATHEXT"))
+                                           : std::vector<std::string>{};
+    const std::string pattern = WithTrailingDelimiter(dir) + "*";
+    std::vector<std::string> names;
+    platform::DirectoryListing listing(pattern);
+    platform::DirEntry entry;
+    while (listing.Next(entry)) {
+      platform::ResolveEntryKind(pattern, entry);
+      if ((entry.Attrs & platform::kFileAttrDirectory) != 0) continue;
+      if (IsCommandFile(WithTrailingDelimiter(dir) + entry.Name, extensions))
+        names.push_back(entry.Name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 };
 

@@ -44,10 +44,13 @@ class DirInspector {
   virtual platform::DirectoryCheck Check(const std::string& dir) const = 0;
   virtual std::optional<platform::FileIdentity> Identity(const std::string& name) const = 0;
   virtual std::vector<std::vector<platform::PathStep>> Ways(const std::string& dir) const = 0;
+  // The names of the commands in dir, in name order (for the shadowing audit).
+  virtual std::vector<std::string> Commands(const std::string& dir) const = 0;
 };
 
-// The system's own answers: platform::CheckDirectory, GetFileIdentity and
-// LookupWays.
+// The system's own answers: platform::CheckDirectory, GetFileIdentity,
+// LookupWays, and for Commands the directory's entries that are files this
+// user may run (on Windows with a PATHEXT extension).
 const DirInspector& SystemDirInspector();
 
 // Each piece checked: empty (the current directory to a Linux shell; Windows
@@ -66,6 +69,11 @@ std::vector<PathPieceCheck> CheckPathPieces(const std::vector<std::string>& piec
 // The pieces of a PATH value, checked (SplitSearchPath: a trailing empty
 // piece counts, Windows quotes are read as the system reads them).
 std::vector<PathPieceCheck> CheckPathValue(const std::string& pathValue, bool caseSensitive);
+
+// A piece the system reads against the current directory: Linux pieces not
+// starting with "/", Windows pieces that are no "C:\..." or "\\server\..." path.
+// The piece is not empty.
+bool IsRelativePiece(const std::string& piece);
 
 // Whether the pieces are fit for a command search: none unsafe or broken.
 bool PiecesPass(const std::vector<PathPieceCheck>& checks);

@@ -1,4 +1,5 @@
 #include "pathenv/path_check.h"
+#include "pathenv/path_shadowing.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,34 @@ struct FakeDir {
   DirWriters Writers;
   DirectoryCheck::State Kind = DirectoryCheck::kDirectory;
   bool Searchable = true;
+  bool OwnedBySystem = false;
+  bool AddableByUser = false;
+  std::vector<std::string> Commands{};
 };
+
+// A directory for the shadowing audit.
+FakeDir AuditDir(std::uint64_t index, bool ownedBySystem, bool addableByUser,
+                 std::vector<std::string> commands, DirWriters writers = {}) {
+  FakeDir dir;
+  dir.Index = index;
+  dir.OwnedBySystem = ownedBySystem;
+  dir.AddableByUser = addableByUser;
+  dir.Commands = std::move(commands);
+  dir.Writers = std::move(writers);
+  return dir;
+}
+
+DirWriters AddedBy(std::string account) {
+  DirWriters writers;
+  writers.FileAdders = writers.DirAdders = {std::move(account)};
+  return writers;
+}
+
+DirWriters OwnedBy(std::string account) {
+  DirWriters writers;
+  writers.OtherOwner = std::move(account);
+  return writers;
+}
 
 class FakeInspector final : public pathenv::DirInspector {
  public:
@@ -49,6 +77,8 @@ class FakeInspector final : public pathenv::DirInspector {
     check.Searchable = found->second.Searchable;
     if (!check.Searchable) check.SearchReason = "Permission denied";
     check.Writers = found->second.Writers;
+    check.OwnedBySystem = found->second.OwnedBySystem;
+    check.AddableByUser = found->second.AddableByUser;
     return check;
   }
   std::optional<platform::FileIdentity> Identity(const std::string& name) const override {
@@ -59,6 +89,10 @@ class FakeInspector final : public pathenv::DirInspector {
   std::vector<std::vector<PathStep>> Ways(const std::string& dir) const override {
     const auto found = WaysTo.find(dir);
     return found == WaysTo.end() ? std::vector<std::vector<PathStep>>{} : found->second;
+  }
+  std::vector<std::string> Commands(const std::string& dir) const override {
+    const auto found = Dirs.find(dir);
+    return found == Dirs.end() ? std::vector<std::string>{} : found->second.Commands;
   }
 };
 
@@ -218,6 +252,43 @@ TEST(PathCheck, EachParentOnceOverEveryWay) {
       " is writable by other users (others): any of them can replace what is below it";
   EXPECT_EQ(Texts(CheckPathPieces({piece}, false, fs).at(0)),
             (std::vector<std::string>{"parent " + Abs("a") + tail, "parent " + Abs("b") + tail}));
+}
+
+// The audit: a writable piece's commands against later system pieces.
+TEST(FindShadowedCommands, WritablePiecesAheadOfSystemOnes) {
+  FakeInspector fs;
+  const std::string mine = Abs("home/me/bin"), open = Abs("tmp/open"), other = Abs("home/ann/bin");
+  const std::string usr = Abs("usr/bin"), bin = Abs("bin"), opt = Abs("opt/bin");
+  const bool windows = platform::CommandsHaveExtensions();
+  const std::string apt = windows ? "apt-get.exe" : "apt-get";
+  fs.Dirs[mine] = AuditDir(1, false, true, {apt, "mine-only"});
+  fs.Dirs[open] = AuditDir(2, true, false, {"ls"}, AddedBy("others"));
+  fs.Dirs[other] = AuditDir(3, false, false, {"ls"}, OwnedBy("ann"));
+  // Not writable by anyone else, not the system's: neither side of the audit.
+  fs.Dirs[opt] = AuditDir(4, false, false, {"ls", apt});
+  fs.Dirs[usr] = AuditDir(5, true, false, {apt, "ls"});
+  fs.Dirs[bin] = AuditDir(6, true, false, {"ls", "sh"});
+  const auto found = pathenv::FindShadowedCommands({mine, open, "", other, opt, usr, bin}, fs);
+  const std::string d(1, platform::PathDelimiter());
+  std::vector<std::tuple<Severity, int, int, std::string, std::string>> got;
+  for (const auto& f : found) got.emplace_back(f.Level, f.Piece, f.ShadowedPiece, f.Path, f.Shadowed);
+  EXPECT_EQ(got, (std::vector<std::tuple<Severity, int, int, std::string, std::string>>{
+                     {Severity::kWarning, 1, 6, mine + d + apt, usr + d + apt},
+                     {Severity::kUnsafe, 2, 6, open + d + "ls", usr + d + "ls"},
+                     {Severity::kUnsafe, 4, 6, other + d + "ls", usr + d + "ls"},
+                 }));
+  // Nothing writable ahead of the system pieces: nothing to say.
+  EXPECT_TRUE(pathenv::FindShadowedCommands({usr, mine}, fs).empty());
+}
+
+TEST(FindShadowedCommands, WindowsNamesCompareWithoutExtensionAndCase) {
+  if (!platform::CommandsHaveExtensions()) GTEST_SKIP() << "Windows names";
+  FakeInspector fs;
+  fs.Dirs["C:\\Users\\me\\bin"] = AuditDir(1, false, true, {"Git.BAT"});
+  fs.Dirs["C:\\Windows"] = AuditDir(2, true, false, {"git.exe"});
+  const auto found = pathenv::FindShadowedCommands({"C:\\Users\\me\\bin", "C:\\Windows"}, fs);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].Shadowed, "C:\\Windows\\git.exe");
 }
 
 }  // namespace

@@ -55,6 +55,12 @@ struct DirectoryCheck {
   DirWriters Writers;  // for a directory
 
   std::optional<FileIdentity> Identity;  // for a directory
+  // For a directory: owned by one of the system's own accounts (root; SYSTEM,
+  // Administrators, TrustedInstaller), and whether this user, when it is
+  // none of them, may add files to it (Linux: write and search permission;
+  // Windows: it opens for adding a file).
+  bool OwnedBySystem = false;
+  bool AddableByUser = false;
 };
 
 // Checks dir (a relative one against the current directory). Opens the

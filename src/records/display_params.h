@@ -14,6 +14,7 @@ struct TDisplayParams {
   bool ShowFileCreationTime = false;
   bool ShowFileLastWriteTime = false;
   bool ShowFileLastAccessTime = false;
+  bool ShowLinkTargets = false;  // a symbolic link's line ends "name -> target", as ls -l writes it
   bool CalcCrc32 = false;
   bool CalcMd5 = false;
   bool CalcSha1 = false;

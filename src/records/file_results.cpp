@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/filesystem.h"
+#include "platform/links.h"
 #include "search/file_info.h"
 #include "support/parallel_work.h"
 #include "support/quick_sort.h"
@@ -23,6 +24,8 @@ void FillStatus(TFileExtInfo& entry, TFileInfoReader& reader, TFileInfoRec& info
     entry.LastAccessTime = info.LastAccessTime;
     entry.Attrs = info.AttrsValid ? info.Attrs : -1;
     entry.ExecuteBit = info.ExecuteBit;
+    if (info.AttrsValid && (info.Attrs & platform::kFileAttrReparsePoint) != 0)
+      entry.LinkTarget = platform::FinalLinkTarget(name);
   } else {
     // Gone since the search, in a directory this user may list but not
     // search, or never a file: its size is unknown (a missing file would

@@ -22,6 +22,9 @@ struct TFileExtInfo {
   std::int64_t Size = 0;    // bytes; negative: unknown
   bool ExecuteBit = false;  // Linux: an execute permission bit is set
   bool Shadowed = false;    // --conflicts: an earlier entry of the same name runs instead
+  // A symbolic link's final target (platform::FinalLinkTarget); empty for
+  // any other file.
+  std::string LinkTarget;
 };
 
 using TFileInfoArray = std::vector<TFileExtInfo>;

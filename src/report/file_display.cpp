@@ -66,7 +66,10 @@ std::string FormatFileLine(const TFileExtInfo& Info, const TFileRecord& Record, 
   if (Params.CalcSha1) line += DigestColumn(d.Sha1Ok, d.Sha1, 40, sep);
   if (Params.CalcSha2) line += DigestColumn(d.Sha256Ok, d.Sha256, 64, sep);
 
-  return line + (EscapeName ? TerminalSafeText(Info.FileName) : Info.FileName);
+  line += EscapeName ? TerminalSafeText(Info.FileName) : Info.FileName;
+  if (Params.ShowLinkTargets && !Info.LinkTarget.empty())
+    line += " -> " + (EscapeName ? TerminalSafeText(Info.LinkTarget) : Info.LinkTarget);
+  return line;
 }
 
 std::string GetFileInfoStr(const TFileExtInfo& Info, std::int32_t Number, std::int32_t SizeWidth,

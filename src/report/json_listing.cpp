@@ -32,6 +32,8 @@ void WriteDigest(TJsonWriter& w, const char* key, bool ok, const std::string& up
   w.String(hex);
 }
 
+}  // namespace
+
 std::string VersionNumber(std::uint32_t ms, std::uint32_t ls) {
   return std::to_string(ms >> 16) + "." + std::to_string(ms & 0xFFFF) + "." +
          std::to_string(ls >> 16) + "." + std::to_string(ls & 0xFFFF);
@@ -66,7 +68,6 @@ void WriteVersion(TJsonWriter& w, const TVersionBlock& block) {
   w.EndObject().EndObject();
 }
 
-}  // namespace
 
 std::string JsonRecordLine(const char* Type, const TJsonWriter& Data) {
   return "{\"type\":\"" + std::string(Type) + "\",\"data\":" + Data.Text() + "}\n";
@@ -92,6 +93,10 @@ std::string JsonFileLine(const TFileExtInfo& Info, const TFileRecord& Record,
   else
     w.Null();
   if (Request.Conflicts) w.Key("shadowed").Bool(Info.Shadowed);
+  if (!Info.LinkTarget.empty()) {
+    w.Key("target");
+    WriteJsonPath(w, Info.LinkTarget);
+  }
 
   const TFileDigests& d = Record.Digests;
   if (c.CalcCrc32) {

@@ -28,6 +28,13 @@ std::string JsonRecordLine(const char* Type, const TJsonWriter& Data);
 std::string JsonFileLine(const TFileExtInfo& Info, const TFileRecord& Record,
                          const TFileRecordRequest& Request);
 
+// A version number "major.minor.build.revision" from its two 32-bit halves.
+std::string VersionNumber(std::uint32_t ms, std::uint32_t ls);
+
+// The "version" object of a "file" line: the fixed part (null when there is
+// none), the translation and every string of its table.
+void WriteVersion(TJsonWriter& w, const TVersionBlock& block);
+
 // "dir": one directory of the -ld list, numbered from 1 in listing order.
 std::string JsonDirLine(std::int32_t Index, std::string_view Path);
 

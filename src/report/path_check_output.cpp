@@ -54,7 +54,51 @@ std::string JsonPathPieceLine(std::int32_t index, const PathPieceCheck& check) {
   return "{\"type\":\"path_piece\",\"data\":" + w.Text() + "}\n";
 }
 
+std::string ShadowText(const pathenv::ShadowFinding& finding) {
+  return finding.Path + " shadows " + finding.Shadowed;
+}
+
+std::string JsonShadowLine(const pathenv::ShadowFinding& finding) {
+  TJsonWriter w;
+  w.BeginObject().Key("piece").Int(finding.Piece).Key("path");
+  WriteJsonPath(w, finding.Path);
+  w.Key("shadowed_piece").Int(finding.ShadowedPiece).Key("shadowed");
+  WriteJsonPath(w, finding.Shadowed);
+  w.Key("severity").String(pathenv::SeverityName(finding.Level));
+  w.Key("message").String(ShadowText(finding)).EndObject();
+  return "{\"type\":\"shadow\",\"data\":" + w.Text() + "}\n";
+}
+
 }  // namespace
+
+void WritePathValueIssues(const std::vector<PathIssue>& issues, const TAppParams& p) {
+  if (p.ListingFormat == lfPrint0) return;
+  for (const PathIssue& issue : issues) {
+    if (p.ListingFormat != lfJson) {
+      WriteColoredTextLn(issue.Text, SeverityColors(issue.Level));
+      continue;
+    }
+    TJsonWriter w;
+    w.BeginObject().Key("state").String(issue.Code);
+    w.Key("severity").String(pathenv::SeverityName(issue.Level));
+    w.Key("message").String(issue.Text).EndObject();
+    DataOutput().WriteBytes("{\"type\":\"path_value\",\"data\":" + w.Text() + "}\n");
+  }
+}
+
+void WriteShadowFindings(const std::vector<pathenv::ShadowFinding>& findings,
+                         const TAppParams& p) {
+  if (p.ListingFormat == lfPrint0) return;
+  const bool escape = OutsideTextNeedsEscaping();
+  for (const pathenv::ShadowFinding& finding : findings) {
+    if (p.ListingFormat == lfJson) {
+      DataOutput().WriteBytes(JsonShadowLine(finding));
+      continue;
+    }
+    const std::string text = ShadowText(finding);
+    WriteColoredTextLn(escape ? TerminalSafeText(text) : text, SeverityColors(finding.Level));
+  }
+}
 
 void WritePathCheck(const std::vector<PathPieceCheck>& checks, const TAppParams& p) {
   const bool escape = OutsideTextNeedsEscaping();

@@ -4,6 +4,7 @@
 
 #include "cli/app_params.h"
 #include "pathenv/path_check.h"
+#include "pathenv/path_shadowing.h"
 
 namespace report {
 
@@ -14,5 +15,16 @@ namespace report {
 // the gravest severity, and states, each with its state code, level,
 // severity and message); with -0 the pieces alone, as -ld writes them.
 void WritePathCheck(const std::vector<pathenv::PathPieceCheck>& checks, const TAppParams& p);
+
+// The shadowing audit after the pieces: "PATH shadows SHADOWED" per finding,
+// red when unsafe, yellow for a warning; with --json one "shadow" line each
+// (piece, path, shadowed_piece, shadowed, severity, message); nothing with -0.
+// What is wrong with the stored PATH values themselves (Windows' system and
+// user PATH), after the pieces: one yellow line each; with --json one
+// "path_value" line each (state, severity, message); nothing with -0.
+void WritePathValueIssues(const std::vector<pathenv::PathIssue>& issues, const TAppParams& p);
+
+void WriteShadowFindings(const std::vector<pathenv::ShadowFinding>& findings,
+                         const TAppParams& p);
 
 }  // namespace report

@@ -56,6 +56,7 @@ TDisplayParams DisplayParamsOf(const TAppParams& p) {
   d.ShowFileCreationTime = p.ShowFileCreationTime;
   d.ShowFileLastWriteTime = p.ShowFileLastWriteTime;
   d.ShowFileLastAccessTime = p.ShowFileLastAccessTime;
+  d.ShowLinkTargets = p.ShowLinkTargets;
   d.CalcCrc32 = p.CalcCrc32;
   d.CalcMd5 = p.CalcMd5;
   d.CalcSha1 = p.CalcSha1;

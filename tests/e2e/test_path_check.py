@@ -6,6 +6,7 @@ from __future__ import annotations
 
 import json
 import os
+import pwd
 
 import pytest
 
@@ -316,3 +317,30 @@ def test_a_parent_named_in_a_state_is_escaped_on_a_terminal(dirscry, tmp_path):
     text = b"".join(t for line in line_runs(r.out) for _, t in line)
     assert (r.code, text) == (2, safe + b"/bin | parent " + safe + b" is writable by other users "
                               b"(others): any of them can replace what is below it")
+
+
+def test_shadowing_audit_names_commands_planted_ahead_of_system_ones(dirscry, shared_tmp):  # noqa: F811
+    d = shared_tmp
+    nobody = pwd.getpwnam("nobody").pw_uid if not dirscry.is_windows else 0
+    for name, mode, owner, commands in (("mine", 0o755, nobody, ["apt-get", "only-mine"]),
+                                        ("open", 0o777, 0, ["ls"]),
+                                        ("sys", 0o755, 0, ["apt-get", "ls"])):
+        (d / name).mkdir()
+        for command in commands:
+            (d / name / command).write_text("#!/bin/sh\n")
+            os.chmod(d / name / command, 0o755)
+        os.chown(d / name, owner, -1)
+        os.chmod(d / name, mode)
+    pieces = [d / "mine", d / "open", d / "sys"]
+    r = run_as_nobody(dirscry, ["--path-check"], path=pieces, cwd=d)
+    assert r.lines[3:] == [
+        f"{d / 'mine' / 'apt-get'} shadows {d / 'sys' / 'apt-get'}",
+        f"{d / 'open' / 'ls'} shadows {d / 'sys' / 'ls'}",
+    ]
+    r = run_as_nobody(dirscry, ["--path-check", "--json"], path=pieces, cwd=d)
+    shadows = [json.loads(line)["data"] for line in r.lines if json.loads(line)["type"] == "shadow"]
+    assert [(s["piece"], s["path"]["text"], s["shadowed_piece"], s["shadowed"]["text"], s["severity"])
+            for s in shadows] == [
+        (1, str(d / "mine" / "apt-get"), 3, str(d / "sys" / "apt-get"), "warning"),
+        (2, str(d / "open" / "ls"), 3, str(d / "sys" / "ls"), "unsafe"),
+    ]

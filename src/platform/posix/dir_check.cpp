@@ -146,6 +146,9 @@ DirectoryCheck CheckDirectory(const std::string& dir) {
   } else {
     close(fd);
   }
+  check.OwnedBySystem = st.stx_uid == 0;
+  check.AddableByUser =
+      geteuid() != 0 && faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
   if (faccessat(AT_FDCWD, dir.c_str(), X_OK, AT_EACCESS) != 0) {
     check.Searchable = false;
     check.SearchReason = SystemErrorText(errno);

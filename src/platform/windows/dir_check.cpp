@@ -211,28 +211,16 @@ std::vector<PathStep> StepsAlong(const std::string& path) {
   return steps;
 }
 
-// The final path of a directory, links and junctions resolved, in its plain
-// form ("C:\...", "\\server\share\..."); empty when it cannot be read.
-std::string RealPath(const std::string& dir) {
-  HANDLE h = CreateFileW(win::LongPathForm(dir).c_str(), 0,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return {};
-  std::wstring buffer(MAX_PATH, L'\0');
-  DWORD n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  if (n >= buffer.size()) {
-    buffer.assign(n + 1, L'\0');
-    n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  }
-  CloseHandle(h);
-  if (n == 0 || n >= buffer.size()) return {};
-  buffer.resize(n);
-  std::string path = win::FromWide(buffer);
-  if (path.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + path.substr(8);
-  if (path.rfind("\\\\?\\", 0) == 0) return path.substr(4);
-  return path;
+// Whether one of the system's own accounts owns the directory; false when
+// the system does not say.
+bool OwnedBySystem(const std::wstring& wide) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                            nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+    return false;
+  const std::unique_ptr<void, LocalFreer> freeDescriptor(descriptor);
+  return owner != nullptr && IsTrusted(owner);
 }
 
 bool SamePathText(const std::string& a, const std::string& b) {
@@ -281,6 +269,14 @@ DirectoryCheck CheckDirectory(const std::string& dir) {
     FindClose(find);
   }
   check.Writers = WritersOf(wide);
+  check.OwnedBySystem = OwnedBySystem(wide);
+  HANDLE adding = CreateFileW(wide.c_str(), FILE_ADD_FILE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (adding != INVALID_HANDLE_VALUE) {
+    check.AddableByUser = true;
+    CloseHandle(adding);
+  }
   return check;
 }
 
@@ -295,7 +291,7 @@ std::vector<std::vector<PathStep>> LookupWays(const std::string& dir) {
   std::vector<PathStep> spelt = StepsAlong(full);
   if (spelt.empty()) return ways;
   ways.push_back(std::move(spelt));
-  const std::string real = RealPath(full);
+  const std::string real = win::RealPath(full);
   const std::string& last = ways[0].back().Path;
   if (!real.empty() && !SamePathText(real, last)) {
     std::vector<PathStep> resolved = StepsAlong(real);

@@ -16,4 +16,8 @@ namespace platform::win {
 // are converted as they stand.
 std::wstring LongPathForm(std::string_view name);
 
+// The final path of a file or directory, links and junctions resolved, in its
+// plain form ("C:\...", "\\server\share\..."); empty when it cannot be read.
+std::string RealPath(const std::string& name);
+
 }  // namespace platform::win
