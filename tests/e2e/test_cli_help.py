@@ -181,9 +181,9 @@ def test_banner_and_versions(dirscry, tmp_path):
 
 
 def test_requests_never_search(dirscry, tmp_path):
-    tree = dirscry.make_tree(tmp_path, {"bin/tool.exe": b"MZ", "bin/other.txt": b"x"})
+    tree = dirscry.make_tree(tmp_path, {"bin/found.exe": b"MZ", "bin/other.txt": b"x"})
     for args in (["-h", "*"], ["-V", "*"], ["-vs", "*"], ["*", "-u", "-y"]):
         r = dirscry.run(args, path=[tree / "bin"], cwd=tree)
-        assert b"tool.exe" not in r.out, args
+        assert b"found.exe" not in r.out, args
         assert b"other.txt" not in r.out, args
         assert b"No files found" not in r.out + r.err, args
