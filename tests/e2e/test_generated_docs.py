@@ -67,6 +67,9 @@ def test_manual_page_renders_without_a_warning(dirscry, tmp_path):
     text = " ".join(re.sub(r".\x08", "", man.stdout).split())
     assert "find files by name or wildcard mask in the directories of PATH" in text
     assert "--sort-by[=COL]" in text and "-lm, --limit=n|X|fX|lX" in text
+    # What -x makes of an empty piece of PATH, on each system.
+    assert ("empty pieces of PATH are skipped, except that with -x on Linux an empty piece is the "
+            "current directory, searched where it stands") in text
 
 
 def test_unknown_kind_is_a_command_line_error(dirscry):
