@@ -35,7 +35,7 @@ void TApp::Init() {
   HomePage = "https://dirscry.example.org/";
   HelpPage = HomePage + "help.html";
   TrimmedUsageHint = TrimmedUsageHintText(exe);
-  Usage = UsageText(exe);
+  Usage = UsageText(exe, MoreOptionsSynopsis());
   UsageExamples = UsageExamplesText(exe);
 
   SetConsoleOutputCodePage(kUtf8CodePage);

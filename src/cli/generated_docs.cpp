@@ -26,7 +26,10 @@ TClpManSection DescriptionSection(const std::string& cmd) {
                cmd + " looks for FILES, file names or wildcard masks, in every directory named by "
                      "the PATH environment variable, in the order PATH gives them (with -c the "
                      "current directory first), and lists the files found, one per line. A "
-                     "directory named twice is searched once; empty pieces of PATH are skipped.",
+                     "directory named twice is searched once; empty pieces of PATH are skipped, except "
+                     "that with -x on Linux an empty piece is the current directory, searched "
+                     "where it stands, as the shells read it (on Windows, where -x searches the "
+                     "current directory first, an empty piece is skipped as always).",
                false},
               {"",
                "A mask may hold * (any text), ? (one character) and a set such as [a-c] or [!a-c]. "

@@ -8,13 +8,14 @@ const char* const kRule =
     "--------------------------------------------------------------------------------";
 }
 
-std::string UsageText(const std::string& exe) {
+std::string UsageText(const std::string& exe, const std::string& moreOptions) {
   return "\r\nUsage: " + UntaggedLiteral(exe) +
          " FILES [-c] [-n] [-s] [-S] [-dc] [-dw] [-da] [-a] [-vi] [-u]"
          " [-of=s|l|f] [-l] [-cs=1|0] [-sd=a|d] [-sb=[name|size|dw|dc|da]]"
          " [-hus=STR] [-hus2=STR] [-husc=[1|0]] [-he] [-hd] [-hb] [-hc] [-hp] [-hn]"
          " [-lm=n|X|fX|lX] [--crc] [--md5] [--sha1] [--sha2] [-ld] [-err=[1|0]]"
-         " [-h] [-hh] [-V] [-vs] [--home]"
+         " [-h] [-hh] [-V] [-vs] [--home]" +
+         moreOptions +
          "\r\n\r\n"
          "Mandatory arguments to long options are mandatory for short options too.\r\n"
          "Options are <color=cyan>case-sensitive</color>. Options in square brackets are optional.\r\n"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-std::string UsageText(const std::string& exe);
+std::string UsageText(const std::string& exe, const std::string& moreOptions);
 std::string UsageExamplesText(const std::string& exe);
 std::string TrimmedUsageHintText(const std::string& exe);
 // The part of the options section before the option listings...

@@ -79,6 +79,7 @@ struct OptionRow {
   const char* Long = "";          // after "--"; "" when there is none
   TClpValueKind Kind = vkNone;    // whether it takes a value
   const char* Hint = "";          // the value's placeholder in the help
+  TClpValueType ValueType = vtText;  // what the value names: the completions offer such names
   const char* Category = "";      // its section of the help ("" for none)
   DocText Help = {};              // its line in the help
   DocText Extra = {};             // lines under it in the help; empty for none

@@ -88,6 +88,10 @@ std::string ExplainHelp(const DocContext&) {
          "Exit code 0 when every name runs, 2 otherwise.";
 }
 
+// PATH as this system's shell writes a variable, for the texts that say how
+// to use it: $PATH, or %PATH% where commands have extensions (Windows).
+std::string PathVariable() { return platform::CommandsHaveExtensions() ? "%PATH%" : "$PATH"; }
+
 // The rows, in the order of the help. Each row's Apply runs when the command
 // line gives the option, in the reading order below.
 constexpr OptionRow kRows[] = {
@@ -287,16 +291,23 @@ constexpr OptionRow kRows[] = {
               Example(c, " --check=baseline.json");
      },
      .Apply = cli::ApplyCheck},
-    {.Long = "var", .Kind = vkRequired, .Hint = "NAME", .Category = "more",
-     .Help = "Search the directories of environment variable NAME instead of %PATH%, split and "
-             "cleaned as %PATH% is. Also used by -ld and --path-check.",
-     .Extra = [](const DocContext& c) { return Example(c, " \"libssl*\" --var=LD_LIBRARY_PATH"); },
+    {.Long = "var", .Kind = vkRequired, .Hint = "NAME", .ValueType = vtVariable, .Category = "more",
+     .Help = [](const DocContext&) {
+       return "Search the directories of environment variable NAME instead of " + PathVariable() +
+              ", split and cleaned as " + PathVariable() + " is. Also used by -ld and --path-check.";
+     },
+     .Extra = [](const DocContext& c) {
+       return Example(c, platform::CommandsHaveExtensions() ? " \"*.h\" --var=INCLUDE"
+                                                            : " \"libssl*\" --var=LD_LIBRARY_PATH");
+     },
      .Apply = cli::ApplyDirsVar},
-    {.Long = "dir", .Kind = vkRequired, .Hint = "DIR", .Category = "more",
+    {.Long = "dir", .Kind = vkRequired, .Hint = "DIR", .ValueType = vtDirectory, .Category = "more",
      .Help = "Search directory DIR instead of those of the variable. May be given several times: "
              "the directories are searched in the order given, each once.",
      .Extra = [](const DocContext& c) {
-       return Example(c, " \"*.dll\" --dir=\"C:\\Program Files\" --depth=8 -vi");
+       return Example(c, platform::CommandsHaveExtensions()
+                             ? " \"*.dll\" --dir=\"C:\\Program Files\" --depth=8 -vi"
+                             : " \"*.so*\" --dir=/usr/lib --depth=8 -s");
      },
      .Apply = cli::ApplyGivenDirs},
     {.Long = "depth", .Kind = vkRequired, .Hint = "N", .Category = "more",
@@ -400,6 +411,18 @@ static_assert(EveryRowIsReadOnce(), "every option is read exactly once");
 
 }  // namespace
 
+std::string MoreOptionsSynopsis() {
+  std::string words;
+  for (const OptionRow& row : kRows) {
+    if (row.Hidden || std::string_view(row.Category) != "more") continue;
+    std::string word = row.Short[0] != '\0' ? std::string("-") + row.Short : std::string("--") + row.Long;
+    if (row.Kind == vkRequired) word += std::string("=") + row.Hint;
+    if (row.Kind == vkOptional) word += std::string("=[") + row.Hint + "]";
+    words += " [" + word + "]";
+  }
+  return words;
+}
+
 std::vector<std::pair<std::string, std::string>> OptionCategories() {
   std::vector<std::pair<std::string, std::string>> categories;
   for (const auto& category : kCategories) categories.emplace_back(category[0], category[1]);
@@ -416,6 +439,7 @@ void RegisterAppOptions(TVXCmdLineParser& clp, const TAppParams& p, const std::s
   for (const OptionRow& row : kRows) {
     clp.RegisterOption(row.Short, row.Long, row.Kind, row.Hidden, row.Help.Of(context), row.Hint,
                        row.Category);
+    if (row.ValueType != vtText) clp.SetOptionValueType(std::string(cli::KeyName(row)), row.ValueType);
     if (!row.Extra.Empty())
       clp.SetOptionExtraInfo(std::string(cli::KeyName(row)), row.Extra.Of(context),
                              kExtraInfoIndent);

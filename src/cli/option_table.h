@@ -15,6 +15,10 @@
 // in p, and the examples name the program as exeName.
 void RegisterAppOptions(TVXCmdLineParser& clp, const TAppParams& p, const std::string& exeName);
 
+// The usage line's words for the options of "More options:", in the order
+// of the help: " [-j=N] [--generate=KIND] ... [--path-check]".
+std::string MoreOptionsSynopsis();
+
 // The options section of the help (banner and usage aside), category by
 // category, from the options registered in clp.
 std::string OptionsHelpText(TVXCmdLineParser& clp);

@@ -8,6 +8,7 @@
 
 #include "cli/option_table.h"
 #include "platform/command_line.h"
+#include "platform/process.h"
 
 namespace cli {
 namespace {
@@ -334,6 +335,31 @@ TEST(ReadParams, TheMasksGoIntoTheListsGiven) {
   const ReadOutcome r = ReadParams(clp, 2, std::move(params));
   EXPECT_EQ(r.Params.Masks.get(), masks);
   EXPECT_EQ(masks->ToArray(), (std::vector<std::string>{"kept", "a", "b"}));
+}
+
+// The texts added to the help write PATH as the system's shell does, and
+// their examples name that system's variables and directories; the
+// completions learn which values are directories and variable names.
+TEST(OptionTable, PlaceOptionsSpeakTheSystemsLanguage) {
+  const TAppParams defaults = Defaults();
+  const DocContext context{defaults, "dirscry"};
+  const bool windows = platform::CommandsHaveExtensions();
+  const OptionRow* var = FindOptionRow("var");
+  const OptionRow* dir = FindOptionRow("dir");
+  ASSERT_NE(var, nullptr);
+  ASSERT_NE(dir, nullptr);
+  EXPECT_EQ(var->Help.Of(context),
+            windows ? "Search the directories of environment variable NAME instead of %PATH%, split "
+                      "and cleaned as %PATH% is. Also used by -ld and --path-check."
+                    : "Search the directories of environment variable NAME instead of $PATH, split "
+                      "and cleaned as $PATH is. Also used by -ld and --path-check.");
+  EXPECT_EQ(var->Extra.Of(context), windows ? "E.g.: dirscry \"*.h\" --var=INCLUDE"
+                                            : "E.g.: dirscry \"libssl*\" --var=LD_LIBRARY_PATH");
+  EXPECT_EQ(dir->Extra.Of(context),
+            windows ? "E.g.: dirscry \"*.dll\" --dir=\"C:\\Program Files\" --depth=8 -vi"
+                    : "E.g.: dirscry \"*.so*\" --dir=/usr/lib --depth=8 -s");
+  EXPECT_EQ(var->ValueType, vtVariable);
+  EXPECT_EQ(dir->ValueType, vtDirectory);
 }
 
 }  // namespace

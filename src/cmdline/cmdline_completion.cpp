@@ -148,7 +148,11 @@ std::string BashCompletionScript(const TVXCmdLineParser& parser, const std::stri
   for (const TClpDocOption& option : options) {
     if (option.ValueKind == vkNone) continue;
     takesValue += "            " + CasePattern(option) + ") option=$prev ;;\n";
-    if (!option.Values.empty())
+    if (option.ValueType != vtText)
+      valueSets += "        " + CasePattern(option) + ") COMPREPLY=($(compgen -P \"$prefix\" " +
+                   (option.ValueType == vtDirectory ? "-d" : "-v") +
+                   " -- \"$cur\")); return 0 ;;\n";
+    else if (!option.Values.empty())
       valueSets += "        " + CasePattern(option) + ") values=" +
                    ShellQuoted(Joined(option.Values, " ")) + " ;;\n";
   }
@@ -187,7 +191,10 @@ std::vector<std::string> ZshSpecs(const TClpDocOption& option) {
   if (option.ValueKind != vkNone) {
     std::vector<std::string> words;
     for (const std::string& value : option.Values) words.push_back(ZshWord(value));
-    const std::string action = words.empty() ? " " : "(" + Joined(words, " ") + ")";
+    const std::string action = option.ValueType == vtDirectory  ? "_files -/"
+                               : option.ValueType == vtVariable ? "_parameters"
+                               : words.empty()                  ? " "
+                                                                : "(" + Joined(words, " ") + ")";
     argument = (option.ValueKind == vkOptional ? "::" : ":") + ZshWord(option.ValueHint) + ":" + action;
   }
   std::vector<std::string> specs;
@@ -261,7 +268,12 @@ std::string FishCompletionScript(const TVXCmdLineParser& parser, const std::stri
     if (!option.ShortName.empty()) line += " -o " + FishQuoted(option.ShortName);
     if (!option.LongName.empty()) line += " -l " + FishQuoted(option.LongName);
     if (option.ValueKind != vkNone) line += " -x";
-    if (!option.Values.empty()) line += " -a " + FishQuoted(Joined(option.Values, " "));
+    if (option.ValueType == vtDirectory)
+      line += " -a '(__fish_complete_directories (commandline -ct))'";
+    else if (option.ValueType == vtVariable)
+      line += " -a '(set -n -x)'";
+    else if (!option.Values.empty())
+      line += " -a " + FishQuoted(Joined(option.Values, " "));
     line += " -d " + FishQuoted(FirstSentence(option.HelpText));
     lines += line + "\n";
   }

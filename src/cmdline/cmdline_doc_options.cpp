@@ -75,6 +75,7 @@ std::vector<TClpDocOption> DocumentedOptions(const TVXCmdLineParser& parser) {
     doc.HelpText = WithoutColorTags(option.HelpText);
     doc.ExtraLines = ExtraLinesOf(parser, option);
     if (option.ValueKind != vkNone) doc.Values = FixedValueWords(option.ValueHint, doc.ExtraLines);
+    doc.ValueType = option.ValueType;
     doc.Category = option.Category;
     result.push_back(std::move(doc));
   }

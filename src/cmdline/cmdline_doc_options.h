@@ -19,6 +19,7 @@ struct TClpDocOption {
   // The fixed values the option accepts as far as its registration tells
   // (see FixedValueWords), in order of first mention.
   std::vector<std::string> Values;
+  TClpValueType ValueType = vtText;  // a directory or variable name is completed as one
   std::string Category;
 };
 

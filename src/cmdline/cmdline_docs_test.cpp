@@ -131,4 +131,32 @@ TEST(CompletionScripts, QuoteHelpTextsAndValues) {
   EXPECT_NE(bash.find("        '-x'|'--ex') values='on off' ;;\n"), std::string::npos) << bash;
 }
 
+// A value that names a directory or an environment variable is completed
+// by each shell's own list of those, by the name it was registered under.
+TEST(CompletionScripts, OfferDirectoriesAndVariableNamesByValueType) {
+  struct Case {
+    TClpValueType Type;
+    std::string Bash, Zsh, Fish;
+  };
+  const Case cases[] = {
+      {vtDirectory, "'--dir') COMPREPLY=($(compgen -P \"$prefix\" -d -- \"$cur\")); return 0 ;;",
+       "'*--dir=[Where.]:DIR:_files -/'",
+       "-l 'dir' -x -a '(__fish_complete_directories (commandline -ct))' -d 'Where.'"},
+      {vtVariable, "'--dir') COMPREPLY=($(compgen -P \"$prefix\" -v -- \"$cur\")); return 0 ;;",
+       "'*--dir=[Where.]:DIR:_parameters'", "-l 'dir' -x -a '(set -n -x)' -d 'Where.'"},
+  };
+  for (const Case& c : cases) {
+    auto parser = std::make_unique<TVXCmdLineParser>(TClpCommandLineInput::FromArgv({"dirscry"}));
+    parser->RegisterOption("", "dir", vkRequired, false, "Where.", "DIR", "more");
+    parser->SetOptionValueType("dir", c.Type);
+    ASSERT_EQ(DocumentedOptions(*parser).at(0).ValueType, c.Type);
+    const std::string bash = BashCompletionScript(*parser, "dirscry");
+    EXPECT_NE(bash.find(c.Bash), std::string::npos) << bash;
+    const std::string zsh = ZshCompletionScript(*parser, "dirscry");
+    EXPECT_NE(zsh.find(c.Zsh), std::string::npos) << zsh;
+    const std::string fish = FishCompletionScript(*parser, "dirscry");
+    EXPECT_NE(fish.find(c.Fish), std::string::npos) << fish;
+  }
+}
+
 }  // namespace

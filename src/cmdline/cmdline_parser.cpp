@@ -125,6 +125,11 @@ void TVXCmdLineParser::RegisterLongOption(std::string LongName, TClpValueKind Va
                     std::move(Category));
 }
 
+void TVXCmdLineParser::SetOptionValueType(const std::string& Name, TClpValueType ValueType) {
+  const std::int32_t index = FindOption(Name);
+  if (index >= 0) options_[static_cast<std::size_t>(index)].ValueType = ValueType;
+}
+
 void TVXCmdLineParser::SetOptionExtraInfo(const std::string& OptionName, const std::string& Text,
                                           std::int32_t Indent) {
   for (TClpOptionExtraInfo& info : options_extra_info_) {

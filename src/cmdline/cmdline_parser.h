@@ -43,6 +43,14 @@ enum TClpUsageLayout : std::int32_t {
 
 using TArgv = std::vector<std::string>;
 
+// What an option's value names, for the shell completions: any text, a
+// directory, or the name of an environment variable.
+enum TClpValueType {
+  vtText = 0,
+  vtDirectory = 1,
+  vtVariable = 2,
+};
+
 // One registered option.
 struct TClpOption {
   std::string ShortName;  // after "-" or "/"; empty when there is no short form
@@ -55,6 +63,7 @@ struct TClpOption {
   std::string HelpText;
   std::string ValueHint = "ARG";  // usage placeholder; "ARG" is shown when empty
   std::string Category;           // usage section
+  TClpValueType ValueType = vtText;  // what the value names, for completions
 };
 
 // Extra lines shown under one option in the usage text.
@@ -156,6 +165,9 @@ class TVXCmdLineParser {
   void RegisterLongOption(std::string LongName, TClpValueKind ValueKind, bool Hidden,
                           std::string HelpText = {}, std::string ValueHint = {},
                           std::string Category = {});
+  // What the value of the option found by that name (short, else long)
+  // names; nothing happens when there is none.
+  void SetOptionValueType(const std::string& Name, TClpValueType ValueType);
   // Overwrites the record of that OptionName, or appends one.
   void SetOptionExtraInfo(const std::string& OptionName, const std::string& Text,
                           std::int32_t Indent);

@@ -16,7 +16,9 @@ def usage_and_hint(dirscry):
         f"Usage: {exe} FILES [-c] [-n] [-s] [-S] [-dc] [-dw] [-da] [-a] [-vi] [-u] [-of=s|l|f] [-l] "
         "[-cs=1|0] [-sd=a|d] [-sb=[name|size|dw|dc|da]] [-hus=STR] [-hus2=STR] [-husc=[1|0]] "
         "[-he] [-hd] [-hb] [-hc] [-hp] [-hn] [-lm=n|X|fX|lX] [--crc] [--md5] [--sha1] [--sha2] "
-        "[-ld] [-err=[1|0]] [-h] [-hh] [-V] [-vs] [--home]",
+        "[-ld] [-err=[1|0]] [-h] [-hh] [-V] [-vs] [--home] [-j=N] [--generate=KIND] [--color=WHEN] "
+        "[--json] [-0] [--sums=FORM] [--check=FILE] [--var=NAME] [--dir=DIR] [--depth=N] [-q] [-x] "
+        "[--conflicts] [--path-check] [--explain]",
         "",
         "Mandatory arguments to long options are mandatory for short options too.",
         "Options are case-sensitive. Options in square brackets are optional.",

@@ -25,7 +25,11 @@ def test_help_layout(dirscry, tmp_path):
     assert lines[:3] == banner(dirscry)
     assert lines[3] == ""
     assert lines[4].startswith(f"Usage: {exe} FILES [-c] [-n] [-s] [-S] [-dc] [-dw] [-da] [-a] [-vi] [-u] ")
-    assert lines[4].endswith(" [-h] [-hh] [-V] [-vs] [--home]")
+    # The options added to the set the usage line began with follow it, in
+    # the order of the help.
+    assert lines[4].endswith(" [-h] [-hh] [-V] [-vs] [--home] [-j=N] [--generate=KIND] [--color=WHEN]"
+                             " [--json] [-0] [--sums=FORM] [--check=FILE] [--var=NAME] [--dir=DIR]"
+                             " [--depth=N] [-q] [-x] [--conflicts] [--path-check] [--explain]")
     # The category headings, in this order, each after an empty line but the first.
     headings = ["Main options:", "Sorting:", "Highlighting:", "Checksum & hash:", "More options:",
                 "Information:"]

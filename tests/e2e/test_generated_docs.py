@@ -67,6 +67,9 @@ def test_manual_page_renders_without_a_warning(dirscry, tmp_path):
     text = " ".join(re.sub(r".\x08", "", man.stdout).split())
     assert "find files by name or wildcard mask in the directories of PATH" in text
     assert "--sort-by[=COL]" in text and "-lm, --limit=n|X|fX|lX" in text
+    # What -x makes of an empty piece of PATH, on each system.
+    assert ("empty pieces of PATH are skipped, except that with -x on Linux an empty piece is the "
+            "current directory, searched where it stands") in text
 
 
 def test_unknown_kind_is_a_command_line_error(dirscry):
@@ -89,6 +92,9 @@ def path_tree(tmp_path):
         d.mkdir()
         for n in names:
             (d / n).write_text("")
+    # In the current directory: what --dir offers (the directory, not the file).
+    (tmp_path / "dsq-dir").mkdir()
+    (tmp_path / "dsq-file").write_text("")
     return f"{a}:{b}:"
 
 
@@ -110,6 +116,11 @@ BASH_CASES = [
     (["dirscry", "-n", "dsq-zu"], 2, ["dsq-zulu\\ x"]),
     (["dirscry", "--", "-"], 2, []),
     (["dirscry", "--", "dsq-zet"], 2, ["dsq-zeta"]),
+    # Directories after --dir, environment variable names after --var.
+    (["dirscry", "--dir", "=", "dsq-"], 3, ["dsq-dir"]),
+    (["dirscry", "--dir=dsq-"], 1, ["--dir=dsq-dir"]),
+    (["dirscry", "--dir", "dsq-"], 2, ["dsq-dir"]),
+    (["dirscry", "--var", "=", "DSQ_"], 3, ["DSQ_VAR"]),
 ]
 
 
@@ -123,7 +134,8 @@ def test_bash_completion_in_a_real_bash(dirscry, tmp_path, path_tree):
         lines += [f"COMP_WORDS=({quoted}); COMP_CWORD={cword}; _dirscry",
                   "(IFS='|'; echo \"${COMPREPLY[*]}\")"]
     r = run_tool(["bash", "--norc", "--noprofile", "-c", "\n".join(lines)],
-                 env={"PATH": path_tree + "/usr/bin:/bin", "HOME": str(tmp_path)})
+                 env={"PATH": path_tree + "/usr/bin:/bin", "HOME": str(tmp_path), "DSQ_VAR": "x"},
+                 cwd=tmp_path)
     assert r.stderr == ""
     out = r.stdout.splitlines()
     assert out[0] == "complete -F _dirscry dirscry"
@@ -138,6 +150,8 @@ ZSH_CASES = [
     ("dirscry -hus", {"-hus", "-hus2", "-husc"}),
     ("dirscry --color=", {"auto", "always", "never"}),
     ("dirscry dsq-ze", {"dsq-zebra", "dsq-zeta"}),
+    ("dirscry --dir=dsq-", {"dsq-dir"}),
+    ("dirscry --var=DSQ_", {"DSQ_VAR"}),
 ]
 
 
@@ -146,14 +160,17 @@ def test_zsh_completion_in_a_real_zsh(dirscry, tmp_path, path_tree):
     fdir.mkdir()
     (fdir / "_dirscry").write_text(generate(dirscry, "complete-zsh"))
     assert run_tool(["zsh", "-n", str(fdir / "_dirscry")]).returncode == 0
-    env = {"PATH": path_tree + "/usr/bin:/bin", "HOME": str(tmp_path), "TERM": "dumb"}
+    env = {"PATH": path_tree + "/usr/bin:/bin", "HOME": str(tmp_path), "TERM": "dumb",
+           "DSQ_VAR": "x"}
     for line, expected in ZSH_CASES:
-        r = run_tool(["zsh", "-f", str(HERE / "zsh_complete.zsh"), str(fdir), line], env=env)
+        r = run_tool(["zsh", "-f", str(HERE / "zsh_complete.zsh"), str(fdir), line], env=env,
+                     cwd=tmp_path)
         assert r.returncode == 0, r.stderr
         offered = set()
         for call in re.findall(r"<<([^>]*)>>", r.stdout):
             offered.update(call.split())
         assert expected <= offered, line
+        assert "dsq-file" not in offered, line
         assert "_arguments" not in r.stdout and "command not found" not in r.stdout
 
 
@@ -164,16 +181,20 @@ FISH_CASES = [
     ("dirscry -hus", {"-hus", "-hus2", "-husc"}),
     ("dirscry --color=", {"--color=auto", "--color=always", "--color=never"}),
     ("dirscry dsq-ze", {"dsq-zebra", "dsq-zeta"}),
+    ("dirscry --dir=dsq-", {"--dir=dsq-dir/"}),
+    ("dirscry --var=DSQ_", {"--var=DSQ_VAR"}),
 ]
 
 
 def test_fish_completion_in_a_real_fish(dirscry, tmp_path, path_tree):
     script = tmp_path / "dirscry.fish"
     script.write_text(generate(dirscry, "complete-fish"))
-    env = {"PATH": path_tree + "/usr/bin:/bin", "HOME": str(tmp_path), "XDG_CONFIG_HOME": str(tmp_path)}
+    env = {"PATH": path_tree + "/usr/bin:/bin", "HOME": str(tmp_path), "XDG_CONFIG_HOME": str(tmp_path),
+           "DSQ_VAR": "x"}
     assert run_tool(["fish", "--no-config", "-n", str(script)], env=env).returncode == 0
     for line, expected in FISH_CASES:
-        r = run_tool(["fish", "--no-config", "-c", f"source {script}; complete -C '{line}'"], env=env)
+        r = run_tool(["fish", "--no-config", "-c", f"source {script}; complete -C '{line}'"], env=env,
+                     cwd=tmp_path)
         assert r.stderr == ""
         offered = {entry.split("\t")[0] for entry in r.stdout.splitlines()}
         assert offered == expected, line

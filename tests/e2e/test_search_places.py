@@ -149,7 +149,8 @@ def test_help_describes_the_options_with_an_example_each(dirscry, tmp_path):
     # The column widths depend on every option of the section: look at the
     # option column and the first words of each help text only.
     expected = {
-        "--var=NAME": "Search the directories of environment variable NAME instead of %PATH%",
+        "--var=NAME": "Search the directories of environment variable NAME instead of "
+                      + ("%PATH%" if dirscry.is_windows else "$PATH"),
         "--dir=DIR": "Search directory DIR instead of those of the variable.",
         "--depth=N": "Also search the subdirectories of every searched directory",
         "-q, --quiet": "Quiet: nothing on standard output.",
@@ -157,9 +158,14 @@ def test_help_describes_the_options_with_an_example_each(dirscry, tmp_path):
     for option, help_start in expected.items():
         assert any(option in l and help_start in l for l in more), option
     examples = [l.strip() for l in more if l.strip().startswith("E.g.: ")]
-    for example in [
-        f'E.g.: {exe} "libssl*" --var=LD_LIBRARY_PATH',
-        f'E.g.: {exe} "*.dll" --dir="C:\\Program Files" --depth=8 -vi',
+    # Each system's examples name its own variables and directories.
+    if dirscry.is_windows:
+        places = [f'E.g.: {exe} "*.h" --var=INCLUDE',
+                  f'E.g.: {exe} "*.dll" --dir="C:\\Program Files" --depth=8 -vi']
+    else:
+        places = [f'E.g.: {exe} "libssl*" --var=LD_LIBRARY_PATH',
+                  f'E.g.: {exe} "*.so*" --dir=/usr/lib --depth=8 -s']
+    for example in places + [
         f'E.g.: {exe} make -q && echo "make is on PATH"',
     ]:
         assert example in examples
