@@ -45,8 +45,8 @@ class TApp : public TVXConsoleApp {
   // The two ways of listing what the searcher finds: written while the
   // search goes on, or collected first (sorts, last-N limits, conflicts).
   // False when the run ended there (Ctrl-C, or -q with --conflicts).
-  bool StreamFileList(TVXFileSearcher& searcher, TShownTotals& totals);
-  bool CollectFileList(TVXFileSearcher& searcher, TShownTotals& totals);
+  bool StreamFileList(TVXFileSearcher& searcher, report::ShownTotals& totals);
+  bool CollectFileList(TVXFileSearcher& searcher, report::ShownTotals& totals);
   // After Ctrl-C: what was written stays, the colours are reset and the run
   // ends with the interrupt's exit code (true); false when no Ctrl-C came.
   bool Interrupted();

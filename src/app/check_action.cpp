@@ -63,7 +63,7 @@ std::vector<std::string> TApp::FindQueryFiles(const checksums::SearchQuery& quer
   // only the names found more than once.
   names.RemoveDuplicates(!platform::FileNamesIgnoreCase());
   if (!AppParams.ShowConflicts) return names.ToArray();
-  TConflictOptions options;
+  pathenv::ConflictOptions options;
   options.CaseSensitive = AppParams.CaseSensitive;
   options.Threads = JobCount(AppParams);
   std::vector<std::string> paths;

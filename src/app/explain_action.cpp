@@ -20,5 +20,5 @@ void TApp::ExplainNames() {
   SetExitCode(allRun ? 0 : 2);
   if (p.Quiet) return;
   report::WriteExplanations(explanations, p);
-  if (p.ListingFormat == lfJson) WriteJsonSummary(TShownTotals{}, *Logger);
+  if (p.ListingFormat == lfJson) WriteJsonSummary(report::ShownTotals{}, *Logger);
 }

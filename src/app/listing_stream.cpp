@@ -19,13 +19,13 @@ constexpr std::int64_t kBatchAgeMs = 50;
 
 }  // namespace
 
-TListingStream::TListingStream(const TAppParams& params, TConsoleColors errorColors,
-                               TVXSimpleLogger& logger)
+app::ListingStream::ListingStream(const TAppParams& params, TConsoleColors errorColors,
+                                  TVXSimpleLogger& logger)
     : writer_(params, errorColors, logger, 0), threads_(StorageJobCount(params)) {
   pending_.reserve(kBatchFiles);
 }
 
-bool TListingStream::Add(const std::string& fileName) {
+bool app::ListingStream::Add(const std::string& fileName) {
   if (stopped_) return false;
   const std::int64_t now = platform::CoarseMonotonicMs();
   if (pending_.empty()) oldestPendingMs_ = now;
@@ -36,9 +36,9 @@ bool TListingStream::Add(const std::string& fileName) {
   return true;
 }
 
-bool TListingStream::Finish() { return stopped_ ? false : WritePending(true); }
+bool app::ListingStream::Finish() { return stopped_ ? false : WritePending(true); }
 
-bool TListingStream::WritePending(bool last) {
+bool app::ListingStream::WritePending(bool last) {
   if (pending_.empty()) return true;
   FillFileStatus(pending_, 0, threads_, &platform::InterruptFlag());
   if (last) {

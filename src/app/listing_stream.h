@@ -14,24 +14,28 @@
 #include "report/result_output.h"
 #include "support/simple_logger.h"
 
-class TListingStream {
+namespace app {
+
+class ListingStream {
  public:
-  TListingStream(const TAppParams& params, TConsoleColors errorColors, TVXSimpleLogger& logger);
+  ListingStream(const TAppParams& params, TConsoleColors errorColors, TVXSimpleLogger& logger);
 
   // The next found file. False once the listing was stopped (Ctrl-C).
   bool Add(const std::string& fileName);
   // Writes whatever is still pending. False when Ctrl-C stopped it.
   bool Finish();
 
-  const TShownTotals& Totals() const { return writer_.Totals(); }
+  const report::ShownTotals& Totals() const { return writer_.Totals(); }
 
  private:
   // Writes the pending files; last: no more will come.
   bool WritePending(bool last);
 
-  TFileListWriter writer_;
+  report::FileListWriter writer_;
   TFileInfoArray pending_;
   std::int64_t oldestPendingMs_ = 0;
   unsigned threads_;
   bool stopped_ = false;
 };
+
+}  // namespace app

@@ -35,7 +35,7 @@ void TApp::ListPathDirs() {
   else
     WritePathDirs(platform::GetEnvVar(p.DirsVarName), p, platform::GetSystemDir());
   // --json ends with its summary here too: no files, so no size either.
-  if (p.ListingFormat == lfJson) WriteJsonSummary(TShownTotals{}, *Logger);
+  if (p.ListingFormat == lfJson) WriteJsonSummary(report::ShownTotals{}, *Logger);
 }
 
 void TApp::CheckPathDirs() {
@@ -76,5 +76,5 @@ void TApp::CheckPathDirs() {
   report::WritePathValueIssues(origins.ValueIssues, p);
   if (!checks.empty()) report::WriteShadowFindings(pathenv::FindShadowedCommands(pieces), p);
   // --json ends with its summary here too: no files, so no size either.
-  if (p.ListingFormat == lfJson) WriteJsonSummary(TShownTotals{}, *Logger);
+  if (p.ListingFormat == lfJson) WriteJsonSummary(report::ShownTotals{}, *Logger);
 }

@@ -23,8 +23,8 @@
 
 namespace {
 
-TConflictOptions ConflictOptionsOf(const TAppParams& p, unsigned threads) {
-  TConflictOptions o;
+pathenv::ConflictOptions ConflictOptionsOf(const TAppParams& p, unsigned threads) {
+  pathenv::ConflictOptions o;
   o.CaseSensitive = p.CaseSensitive;
   o.SortBy = p.SortBy;
   o.Ascending = p.SortDirection == sdAscending;
@@ -85,7 +85,7 @@ void TApp::PerformMainAction() {
   if (p.LimitMode == lmFirst && p.LimitCount > 0 && !p.ShowConflicts)
     searcher.FileCountLimit = p.LimitCount;
 
-  TShownTotals totals;
+  report::ShownTotals totals;
   const bool listed = ListingStreams(p) && AllMasksValid(masks, searcher.MasksCaseSensitive)
                           ? StreamFileList(searcher, totals)
                           : CollectFileList(searcher, totals);
@@ -102,8 +102,8 @@ void TApp::PerformMainAction() {
   if (p.ShowErrors && Logger->ErrorCount() > 0) WriteErrorList(*Logger, ErrorColors);
 }
 
-bool TApp::StreamFileList(TVXFileSearcher& searcher, TShownTotals& totals) {
-  TListingStream stream(AppParams, ErrorColors, *Logger);
+bool TApp::StreamFileList(TVXFileSearcher& searcher, report::ShownTotals& totals) {
+  app::ListingStream stream(AppParams, ErrorColors, *Logger);
   // Each file leaves the search as soon as it is found, once: a file found
   // by two masks is listed once, names compared the way the file system
   // compares them (on a case-sensitive one "Tool" and "tool" are two files).
@@ -115,7 +115,7 @@ bool TApp::StreamFileList(TVXFileSearcher& searcher, TShownTotals& totals) {
   return true;
 }
 
-bool TApp::CollectFileList(TVXFileSearcher& searcher, TShownTotals& totals) {
+bool TApp::CollectFileList(TVXFileSearcher& searcher, report::ShownTotals& totals) {
   const TAppParams& p = AppParams;
   TFileInfoArray files;
   {

@@ -21,8 +21,8 @@ namespace {
 constexpr std::size_t kMostPerClaim = 64;
 constexpr std::size_t kLeastWindowPerThread = 64;
 
-TFileRecordRequest RequestFor(const CheckItem& item) {
-  TFileRecordRequest request;
+records::FileRecordRequest RequestFor(const CheckItem& item) {
+  records::FileRecordRequest request;
   for (const ExpectedDigest& digest : item.Expected) {
     switch (digest.Algo) {
       case Algorithm::kCrc32: request.Columns.CalcCrc32 = true; break;
@@ -72,7 +72,7 @@ CheckResult VerifyItem(const CheckItem& item, bool sideBySide) {
   }
   TDigestPassOptions pass;
   pass.SideBySide = sideBySide;
-  const TFileRecord record = ComputeFileRecord(info, RequestFor(item), pass);
+  const records::FileRecord record = ComputeFileRecord(info, RequestFor(item), pass);
   CheckResult result;
   for (const ExpectedDigest& digest : item.Expected) {
     std::string actual = ComputedHex(record.Digests, digest.Algo);

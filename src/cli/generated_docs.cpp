@@ -165,40 +165,47 @@ namespace {
 
 using TDocumentMaker = std::string (*)(const TVXConsoleApp& app);
 
-struct TDocumentKind {
+struct DocumentKind {
   const char* Kind;  // the value of --generate
   const char* What;  // its line in the help
   TDocumentMaker Make;
 };
 
-const TDocumentKind kDocuments[] = {
+const DocumentKind kDocuments[] = {
     {"man", "the manual page (man(7) markup)",
      [](const TVXConsoleApp& app) { return ManPageText(*app.CmdLineParser, ManPageOf(app)); }},
     {"complete-bash", "the bash completion script",
-     [](const TVXConsoleApp& app) { return BashCompletionScript(*app.CmdLineParser, CommandName(app)); }},
+     [](const TVXConsoleApp& app) {
+       return BashCompletionScript(*app.CmdLineParser, CommandName(app));
+     }},
     {"complete-zsh", "the zsh completion function",
-     [](const TVXConsoleApp& app) { return ZshCompletionScript(*app.CmdLineParser, CommandName(app)); }},
+     [](const TVXConsoleApp& app) {
+       return ZshCompletionScript(*app.CmdLineParser, CommandName(app));
+     }},
     {"complete-fish", "the fish completion script",
-     [](const TVXConsoleApp& app) { return FishCompletionScript(*app.CmdLineParser, CommandName(app)); }},
+     [](const TVXConsoleApp& app) {
+       return FishCompletionScript(*app.CmdLineParser, CommandName(app));
+     }},
 };
 
 }  // namespace
 
 std::optional<std::string> GeneratedDocument(const std::string& kind, const TVXConsoleApp& app) {
   const std::string wanted = UpperTrim(kind);
-  for (const TDocumentKind& d : kDocuments)
+  for (const DocumentKind& d : kDocuments)
     if (UpperTrim(d.Kind) == wanted) return d.Make(app);
   return std::nullopt;
 }
 
 std::string GenerateKindsInfo() {
   std::string info;
-  for (const TDocumentKind& d : kDocuments) info += std::string(d.Kind) + " - " + d.What + "\r\n";
+  for (const DocumentKind& d : kDocuments) info += std::string(d.Kind) + " - " + d.What + "\r\n";
   return info;
 }
 
 std::string GenerateKindNames() {
   std::string names;
-  for (const TDocumentKind& d : kDocuments) names += (names.empty() ? "" : ", ") + std::string(d.Kind);
+  for (const DocumentKind& d : kDocuments)
+    names += (names.empty() ? "" : ", ") + std::string(d.Kind);
   return names;
 }

@@ -23,7 +23,7 @@ struct NameGroup {
 };
 
 // What the entries of one group share: the name, or the command it stands for.
-std::string GroupKey(const std::string& name, const TConflictOptions& options) {
+std::string GroupKey(const std::string& name, const pathenv::ConflictOptions& options) {
   if (!options.Commands) return platform::FileNamesIgnoreCase() ? Utf8ToUpper(name) : name;
   std::string_view command = name;
   const std::vector<std::string>& extensions = options.CommandExtensions;
@@ -60,7 +60,8 @@ void InRunOrder(NameGroup& group, const std::vector<std::string>& extensions) {
   group.Name = NamePart(group.Paths.front());
 }
 
-std::vector<NameGroup> GroupByName(const TVXStrList& names, const TConflictOptions& options) {
+std::vector<NameGroup> GroupByName(const TVXStrList& names,
+                                   const pathenv::ConflictOptions& options) {
   std::vector<NameGroup> groups;
   std::unordered_map<std::string, std::size_t> index;
   for (std::int32_t i = 0; i < names.Count(); ++i) {
@@ -95,7 +96,7 @@ void DropSameFiles(NameGroup& group) {
 
 }  // namespace
 
-TFileInfoArray BuildConflictList(const TVXStrList& Names, const TConflictOptions& Options) {
+TFileInfoArray BuildConflictList(const TVXStrList& Names, const pathenv::ConflictOptions& Options) {
   std::vector<NameGroup> groups;
   for (NameGroup& group : GroupByName(Names, Options)) {
     if (group.Paths.size() < 2) continue;

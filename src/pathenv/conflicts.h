@@ -10,7 +10,9 @@
 #include "records/file_results.h"
 #include "support/str_list.h"
 
-struct TConflictOptions {
+namespace pathenv {
+
+struct ConflictOptions {
   bool CaseSensitive = false;  // -cs, for the name sort
   TSortBy SortBy = sbNone;
   bool Ascending = true;
@@ -28,6 +30,8 @@ struct TConflictOptions {
   std::vector<std::string> CommandExtensions;
 };
 
+}  // namespace pathenv
+
 // From the found paths in search order (duplicates removed), the entries of
 // every name found in more than one directory. Names are compared as the file
 // system compares them (letter case counts on Linux), commands as the
@@ -39,4 +43,4 @@ struct TConflictOptions {
 // found first, then sorted; the last N are taken after sorting. Sorting orders
 // the names by their first entry (by name, size or a time); the entries of a
 // name stay as they are.
-TFileInfoArray BuildConflictList(const TVXStrList& Names, const TConflictOptions& Options);
+TFileInfoArray BuildConflictList(const TVXStrList& Names, const pathenv::ConflictOptions& Options);

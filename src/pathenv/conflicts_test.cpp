@@ -15,7 +15,7 @@ namespace {
 using Entries = std::vector<std::pair<std::string, bool>>;
 
 Entries Conflicts(const TempTree& tree, const std::vector<std::string>& found,
-                  const TConflictOptions& options) {
+                  const pathenv::ConflictOptions& options) {
   TVXStrList names;
   for (const std::string& rel : found) names.Add(tree.Path(rel));
   Entries out;
@@ -38,16 +38,16 @@ TEST(Conflicts, CommandsAreGroupedAsTheCommandSearchFindsThem) {
   for (const char* name : {"a/tool.bat", "b/other.exe", "b/tool.cmd", "b/tool.exe", "c/TOOL.EXE",
                            "d/tool.bat", "d/tool"})
     tree.File(name);
-  TConflictOptions commands;
+  pathenv::ConflictOptions commands;
   commands.Commands = true;
   commands.CommandExtensions = {".COM", ".EXE", ".BAT", ".CMD"};
-  TConflictOptions linuxCommands;  // -x without extensions
+  pathenv::ConflictOptions linuxCommands;  // -x without extensions
   linuxCommands.Commands = true;
   const bool blind = platform::CommandNamesIgnoreCase();
   const struct {
     const char* what;
     std::vector<std::string> found;  // in search order
-    TConflictOptions options;
+    pathenv::ConflictOptions options;
     Entries expected;
   } cases[] = {
       // "*" finds b's files in name order; .EXE comes before .CMD.

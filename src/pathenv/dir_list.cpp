@@ -16,7 +16,7 @@ void BuildSearchDirs(const std::string& pathValue, bool searchCurrentDir,
 void BuildSearchDirs(const TVXStrList& pieces, bool searchCurrentDir,
                      const std::string& currentDir, bool caseSensitive, TVXStrList& dirs,
                      bool commandSearch) {
-  TDirListBuilder list(dirs, caseSensitive);
+  pathenv::DirListBuilder list(dirs, caseSensitive);
   const std::string current = WithTrailingDelimiter(currentDir);
   if (searchCurrentDir || (commandSearch && platform::CommandSearchStartsInCurrentDir()))
     list.Add(current);
@@ -39,7 +39,7 @@ TVXStrList GivenDirsInFull(const std::vector<std::string>& givenDirs) {
 TVXStrList GivenDirsOnce(const std::vector<std::string>& givenDirs, bool caseSensitive) {
   const TVXStrList full = GivenDirsInFull(givenDirs);
   TVXStrList dirs;
-  TDirListBuilder once(dirs, caseSensitive);
+  pathenv::DirListBuilder once(dirs, caseSensitive);
   for (std::int32_t i = 0; i < full.Count(); ++i)
     once.Add(WithoutTrailingDelimiter(full.GetItems(i)));
   return dirs;

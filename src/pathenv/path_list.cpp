@@ -117,13 +117,13 @@ std::string DirIdentityKey(std::string_view dir, bool caseSensitive) {
   return key;
 }
 
-TDirListBuilder::TDirListBuilder(TVXStrList& dirs, bool caseSensitive)
+pathenv::DirListBuilder::DirListBuilder(TVXStrList& dirs, bool caseSensitive)
     : dirs_(dirs), caseSensitive_(caseSensitive) {
   for (std::int32_t i = 0; i < dirs_.Count(); ++i)
     keys_.insert(DirIdentityKey(dirs_.GetItems(i), caseSensitive_));
 }
 
-bool TDirListBuilder::Add(const std::string& dir) {
+bool pathenv::DirListBuilder::Add(const std::string& dir) {
   if (!keys_.insert(DirIdentityKey(dir, caseSensitive_)).second) return false;
   dirs_.Add(dir);
   return true;

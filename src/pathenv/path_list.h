@@ -40,11 +40,13 @@ std::vector<std::string> SplitSearchPath(const std::string& pathValue);
 // counts, as it does for file names there.
 std::string DirIdentityKey(std::string_view dir, bool caseSensitive);
 
+namespace pathenv {
+
 // Appends directories to a list, each unless a directory with the same
 // DirIdentityKey is there already: the first spelling stays.
-class TDirListBuilder {
+class DirListBuilder {
  public:
-  TDirListBuilder(TVXStrList& dirs, bool caseSensitive);
+  DirListBuilder(TVXStrList& dirs, bool caseSensitive);
   // False when the directory was in the list already.
   bool Add(const std::string& dir);
 
@@ -53,3 +55,5 @@ class TDirListBuilder {
   bool caseSensitive_;
   std::unordered_set<std::string> keys_;
 };
+
+}  // namespace pathenv

@@ -6,9 +6,9 @@
 namespace {
 
 // Collects the errors of one file, with the name shown as the request asks.
-class TErrorCollector {
+class ErrorCollector {
  public:
-  TErrorCollector(const std::string& fileName, bool escape, std::vector<TFileError>& errors)
+  ErrorCollector(const std::string& fileName, bool escape, std::vector<records::FileError>& errors)
       : name_(fileName),
         shown_(escape ? TerminalSafeText(fileName) : fileName),
         escape_(escape),
@@ -33,25 +33,26 @@ class TErrorCollector {
     // The name in yellow, as it stands, whatever markup it looks like; the
     // system's reason after it, as plain text.
     const std::string why = reason.empty() ? "" : " (" + reason + ")";
-    errors_.push_back(TFileError{context,
-                                 tagged + TaggedLiteral("\"" + shown_ + "\"", "yellow") +
-                                     UntaggedLiteral(escape_ ? TerminalSafeText(why) : why),
-                                 plain + "\"" + name_ + "\"" + why});
+    errors_.push_back(records::FileError{context,
+                                         tagged + TaggedLiteral("\"" + shown_ + "\"", "yellow") +
+                                             UntaggedLiteral(escape_ ? TerminalSafeText(why) : why),
+                                         plain + "\"" + name_ + "\"" + why});
   }
 
   const std::string& name_;
   std::string shown_;  // as the error list shows it
   bool escape_;
-  std::vector<TFileError>& errors_;
+  std::vector<records::FileError>& errors_;
 };
 
 }  // namespace
 
-TFileRecord ComputeFileRecord(const TFileExtInfo& Info, const TFileRecordRequest& Request,
-                              const TDigestPassOptions& Pass) {
+records::FileRecord ComputeFileRecord(const TFileExtInfo& Info,
+                                      const records::FileRecordRequest& Request,
+                                      const TDigestPassOptions& Pass) {
   const TDisplayParams& c = Request.Columns;
-  TFileRecord record;
-  TErrorCollector errors(Info.FileName, Request.EscapeNames, record.Errors);
+  records::FileRecord record;
+  ErrorCollector errors(Info.FileName, Request.EscapeNames, record.Errors);
 
   if (c.CalcCrc32 || c.CalcMd5 || c.CalcSha1 || c.CalcSha2) {
     record.Digests = GetFileDigests(Info.FileName, c.CalcCrc32, c.CalcMd5, c.CalcSha1, c.CalcSha2,
@@ -89,6 +90,7 @@ std::string VersionBlockForListing(const TVersionBlock& Block, bool Escape) {
   return VersionBlockText(safe);
 }
 
-void LogFileErrors(const TFileRecord& Record, TVXSimpleLogger& Logger) {
-  for (const TFileError& error : Record.Errors) Logger.AddError(error.Message, error.Context, 0, true);
+void LogFileErrors(const records::FileRecord& Record, TVXSimpleLogger& Logger) {
+  for (const records::FileError& error : Record.Errors)
+    Logger.AddError(error.Message, error.Context, 0, true);
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-TFileRecordRequest AllColumns() {
-  TFileRecordRequest r;
+records::FileRecordRequest AllColumns() {
+  records::FileRecordRequest r;
   r.Columns.ListSeparator = " | ";
   r.Columns.DateTimeSeparator = " - ";
   r.Columns.ShowFileSize = r.Columns.ShowFileAttrs = true;
@@ -30,11 +30,11 @@ TFileExtInfo Unreadable(const std::string& name) {
 
 TEST(ComputeFileRecord, UnreadableFileGivesEveryErrorInListOrder) {
   const std::string name = "/no/such/dir/gone.exe";
-  TFileRecordRequest request = AllColumns();
+  records::FileRecordRequest request = AllColumns();
   request.Version = true;
-  const TFileRecord record = ComputeFileRecord(Unreadable(name), request);
+  const records::FileRecord record = ComputeFileRecord(Unreadable(name), request);
   std::vector<std::string> contexts;
-  for (const TFileError& e : record.Errors) contexts.push_back(e.Context);
+  for (const records::FileError& e : record.Errors) contexts.push_back(e.Context);
   EXPECT_EQ(contexts, (std::vector<std::string>{"CRC32", "MD5", "SHA-1", "SHA-2", "FileSize",
                                                 "C-Date", "LW-Date", "LA-Date", "Attrs"}));
   // Each digest error ends with the system's reason, as plain text.
@@ -55,20 +55,21 @@ TEST(ComputeFileRecord, UnreadableFileGivesEveryErrorInListOrder) {
 }
 
 TEST(ComputeFileRecord, ColumnsNotRequestedAddNoErrors) {
-  TFileRecordRequest request;
+  records::FileRecordRequest request;
   request.Columns.ShowFileSizeBytes = true;  // only the size is shown
-  const TFileRecord record = ComputeFileRecord(Unreadable("/no/such/file"), request);
+  const records::FileRecord record = ComputeFileRecord(Unreadable("/no/such/file"), request);
   ASSERT_EQ(record.Errors.size(), 1u);
   EXPECT_EQ(record.Errors[0].Context, "FileSize");
-  EXPECT_TRUE(ComputeFileRecord(Unreadable("/no/such/file"), TFileRecordRequest{}).Errors.empty());
+  EXPECT_TRUE(
+      ComputeFileRecord(Unreadable("/no/such/file"), records::FileRecordRequest{}).Errors.empty());
 }
 
 TEST(ComputeFileRecord, EscapesTheNameOnlyInTheTaggedMessage) {
   const std::string name = "/no/such/\x1b]0;title\x07.txt";
-  TFileRecordRequest request;
+  records::FileRecordRequest request;
   request.Columns.ShowFileAttrs = true;
   request.EscapeNames = true;
-  const TFileRecord record = ComputeFileRecord(Unreadable(name), request);
+  const records::FileRecord record = ComputeFileRecord(Unreadable(name), request);
   ASSERT_EQ(record.Errors.size(), 1u);
   EXPECT_EQ(record.Errors[0].Message,
             "Cannot read <color=magenta>attributes</color> of the file: "
@@ -83,9 +84,9 @@ TEST(ComputeFileRecord, DigestsOfAReadableFile) {
   info.Size = 3;
   info.CreationTime = info.LastWriteTime = info.LastAccessTime = 1;
   info.Attrs = 0x20;
-  TFileRecordRequest request = AllColumns();
+  records::FileRecordRequest request = AllColumns();
   request.Version = true;  // a .txt file has no block to look for
-  const TFileRecord record = ComputeFileRecord(info, request);
+  const records::FileRecord record = ComputeFileRecord(info, request);
   EXPECT_TRUE(record.Errors.empty());
   EXPECT_TRUE(record.Digests.Crc32Ok);
   EXPECT_EQ(record.Digests.Crc32, 0x352441C2u);
@@ -105,15 +106,15 @@ TEST(ComputeFileRecord, TheVersionBlockAsTextIsTheListingsLayoutOfTheBlock) {
         const pe_fixture::Bytes pe = pe_fixture::BuildPe(pe_fixture::VersionResource(spec), true).Data;
         return std::string(pe.begin(), pe.end());
       }());
-  TFileRecordRequest request;
+  records::FileRecordRequest request;
   request.Version = true;
-  const TFileRecord block = ComputeFileRecord(info, request);
+  const records::FileRecord block = ComputeFileRecord(info, request);
   ASSERT_TRUE(block.Version.has_value());
   EXPECT_FALSE(block.VersionText.has_value());
   request.VersionAsText = true;
   for (const bool escape : {false, true}) {
     request.EscapeNames = escape;
-    const TFileRecord text = ComputeFileRecord(info, request);
+    const records::FileRecord text = ComputeFileRecord(info, request);
     EXPECT_FALSE(text.Version.has_value());
     ASSERT_TRUE(text.VersionText.has_value());
     EXPECT_EQ(*text.VersionText, VersionBlockForListing(*block.Version, escape));

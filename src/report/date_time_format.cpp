@@ -9,11 +9,11 @@
 
 namespace {
 
-struct TTokenTexts {
+struct TokenTexts {
   std::string Year, Minute, Millisecond, Month, Day, Hour, Second;
 };
 
-TTokenTexts TextsOf(TDateTime value) {
+TokenTexts TextsOf(TDateTime value) {
   const TDateTimeParts p = platform::DecodeDateTime(value);
   auto two = [](int v) { return PadLeft(IntToText(v), 2, '0'); };
   return {IntToText(p.Year), two(p.Minute), PadLeft(IntToText(p.Millisecond), 3, '0'),
@@ -23,7 +23,7 @@ TTokenTexts TextsOf(TDateTime value) {
 
 // The definition: one replacement pass per token, in this order, each over
 // the result of the one before, letter case ignored.
-std::string ReplaceTokenByToken(const TTokenTexts& t, std::string_view pattern) {
+std::string ReplaceTokenByToken(const TokenTexts& t, std::string_view pattern) {
   const std::array<std::pair<std::string_view, const std::string*>, 7> tokens = {{
       {"$Y", &t.Year}, {"$MIN", &t.Minute}, {"$MS", &t.Millisecond}, {"$M", &t.Month},
       {"$D", &t.Day},  {"$H", &t.Hour},     {"$S", &t.Second},
@@ -45,7 +45,7 @@ bool TokenAt(std::string_view s, std::size_t i, std::string_view token) {
 // "$", where the token-by-token order picks $MIN, then $MS, then $M; and the
 // inserted digits can never form or break a token. (Outside ASCII a letter
 // can upper-case to an ASCII one, so those patterns take the definition.)
-std::string ReplaceInOnePass(const TTokenTexts& t, std::string_view pattern) {
+std::string ReplaceInOnePass(const TokenTexts& t, std::string_view pattern) {
   std::string out;
   out.reserve(pattern.size() + 8);
   for (std::size_t i = 0; i < pattern.size();) {
@@ -80,7 +80,7 @@ bool IsAscii(std::string_view s) {
 }  // namespace
 
 std::string DateTimeToStrEx(TDateTime value, std::string_view pattern) {
-  const TTokenTexts texts = TextsOf(value);
+  const TokenTexts texts = TextsOf(value);
   return IsAscii(pattern) ? ReplaceInOnePass(texts, pattern) : ReplaceTokenByToken(texts, pattern);
 }
 

@@ -33,8 +33,9 @@ std::string GetDateTimeStr(TDateTime Value, std::string_view DateTimeSeparator,
   return "xxxx-xx-xx" + separator + "xx:xx:xx" + std::string(ListSeparator);
 }
 
-std::string FormatFileLine(const TFileExtInfo& Info, const TFileRecord& Record, std::int32_t Number,
-                           std::int32_t SizeWidth, const TDisplayParams& Params, bool EscapeName) {
+std::string FormatFileLine(const TFileExtInfo& Info, const records::FileRecord& Record,
+                           std::int32_t Number, std::int32_t SizeWidth,
+                           const TDisplayParams& Params, bool EscapeName) {
   const std::string& sep = Params.ListSeparator;
   std::string line;
   if (Params.ShowFileNumbers) line += PadLeft(FormatThousands(Number), 3) + "." + sep;
@@ -74,7 +75,8 @@ std::string FormatFileLine(const TFileExtInfo& Info, const TFileRecord& Record, 
 
 std::string GetFileInfoStr(const TFileExtInfo& Info, std::int32_t Number, std::int32_t SizeWidth,
                            const TDisplayParams& Params, TVXSimpleLogger& Logger, bool& Error) {
-  const TFileRecord record = ComputeFileRecord(Info, TFileRecordRequest{Params, false, false});
+  const records::FileRecord record =
+      ComputeFileRecord(Info, records::FileRecordRequest{Params, false, false});
   LogFileErrors(record, Logger);
   Error = !record.Errors.empty();
   return FormatFileLine(Info, record, Number, SizeWidth, Params, false);

@@ -10,7 +10,9 @@
 #include "platform/date_time.h"
 #include "support/simple_logger.h"
 
-struct TFileRecord;
+namespace records {
+struct FileRecord;
+}
 
 // The line of one file from its record (records/file_record.h): number, size in
 // bytes, human-readable size, the three times, attributes, CRC32, MD5, SHA-1,
@@ -18,8 +20,9 @@ struct TFileRecord;
 // full path; a column that could not be filled shows its placeholder, and
 // the record then holds its error. With EscapeName the path is made
 // terminal-safe (TerminalSafeText).
-std::string FormatFileLine(const TFileExtInfo& Info, const TFileRecord& Record, std::int32_t Number,
-                           std::int32_t SizeWidth, const TDisplayParams& Params, bool EscapeName);
+std::string FormatFileLine(const TFileExtInfo& Info, const records::FileRecord& Record,
+                           std::int32_t Number, std::int32_t SizeWidth,
+                           const TDisplayParams& Params, bool EscapeName);
 
 // The same line with the record computed here: each reason a column cannot
 // be filled is added to Logger (the digests' before the other columns') and

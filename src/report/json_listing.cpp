@@ -73,8 +73,8 @@ std::string JsonRecordLine(const char* Type, const TJsonWriter& Data) {
   return "{\"type\":\"" + std::string(Type) + "\",\"data\":" + Data.Text() + "}\n";
 }
 
-std::string JsonFileLine(const TFileExtInfo& Info, const TFileRecord& Record,
-                         const TFileRecordRequest& Request) {
+std::string JsonFileLine(const TFileExtInfo& Info, const records::FileRecord& Record,
+                         const records::FileRecordRequest& Request) {
   const TDisplayParams& c = Request.Columns;
   TJsonWriter w;
   w.BeginObject().Key("path");
@@ -115,7 +115,7 @@ std::string JsonFileLine(const TFileExtInfo& Info, const TFileRecord& Record,
       w.Null();
   }
   w.Key("errors").BeginArray();
-  for (const TFileError& error : Record.Errors)
+  for (const records::FileError& error : Record.Errors)
     w.BeginObject().Key("context").String(error.Context).Key("message").String(error.Plain).EndObject();
   w.EndArray().EndObject();
   return JsonRecordLine("file", w);

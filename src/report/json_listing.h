@@ -25,8 +25,8 @@ std::string JsonRecordLine(const char* Type, const TJsonWriter& Data);
 // none) when it asks for it; errors, each {"context", "message"} in plain
 // text. The version gives the fixed part, the translation shown by -vi and
 // every string of its table.
-std::string JsonFileLine(const TFileExtInfo& Info, const TFileRecord& Record,
-                         const TFileRecordRequest& Request);
+std::string JsonFileLine(const TFileExtInfo& Info, const records::FileRecord& Record,
+                         const records::FileRecordRequest& Request);
 
 // A version number "major.minor.build.revision" from its two 32-bit halves.
 std::string VersionNumber(std::uint32_t ms, std::uint32_t ls);

@@ -20,9 +20,9 @@ std::string Clock(std::int64_t seconds) {
 
 }  // namespace
 
-TProgressLine::TProgressLine(bool enabled, std::int64_t totalFiles, std::int64_t totalBytes,
-                             std::function<void(const std::string&)> write,
-                             std::function<std::int64_t()> now)
+report::ProgressLine::ProgressLine(bool enabled, std::int64_t totalFiles, std::int64_t totalBytes,
+                                   std::function<void(const std::string&)> write,
+                                   std::function<std::int64_t()> now)
     : enabled_(enabled),
       totalFiles_(totalFiles),
       totalBytes_(totalBytes),
@@ -30,19 +30,21 @@ TProgressLine::TProgressLine(bool enabled, std::int64_t totalFiles, std::int64_t
       now_(std::move(now)),
       start_(now_()) {}
 
-TProgressLine::~TProgressLine() { Erase(); }
+report::ProgressLine::~ProgressLine() { Erase(); }
 
-bool TProgressLine::WantedFor(bool readsFileData, bool stdOutIsTerminal, bool stdErrIsTerminal) {
+bool report::ProgressLine::WantedFor(bool readsFileData, bool stdOutIsTerminal,
+                                     bool stdErrIsTerminal) {
   return readsFileData && !stdOutIsTerminal && stdErrIsTerminal;
 }
 
-void TProgressLine::FileDone(std::int64_t sizeIfUncounted) {
+void report::ProgressLine::FileDone(std::int64_t sizeIfUncounted) {
   ++files_;
   if (sizeIfUncounted > 0) AddBytes(sizeIfUncounted);
 }
 
-std::string TProgressLine::Text(std::int64_t files, std::int64_t totalFiles, std::int64_t bytes,
-                                std::int64_t totalBytes, std::int64_t elapsedMs) {
+std::string report::ProgressLine::Text(std::int64_t files, std::int64_t totalFiles,
+                                       std::int64_t bytes, std::int64_t totalBytes,
+                                       std::int64_t elapsedMs) {
   // A listing that streams does not know its totals: it tells what is done.
   const bool totalsKnown = totalFiles >= 0 && totalBytes >= 0;
   if (totalsKnown && bytes > totalBytes) bytes = totalBytes;
@@ -60,7 +62,7 @@ std::string TProgressLine::Text(std::int64_t files, std::int64_t totalFiles, std
   return text;
 }
 
-void TProgressLine::Tick() {
+void report::ProgressLine::Tick() {
   if (!enabled_) return;
   const std::int64_t now = now_();
   if (now - start_ < kFirstDrawMs) return;
@@ -75,7 +77,7 @@ void TProgressLine::Tick() {
   write_(line);
 }
 
-void TProgressLine::Erase() {
+void report::ProgressLine::Erase() {
   if (shownWidth_ == 0) return;
   write_("\r" + std::string(shownWidth_, ' ') + "\r");
   shownWidth_ = 0;

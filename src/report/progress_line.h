@@ -9,14 +9,16 @@
 #include <functional>
 #include <string>
 
-class TProgressLine {
+namespace report {
+
+class ProgressLine {
  public:
   // Write receives the bytes for standard error; Now gives milliseconds.
-  TProgressLine(bool enabled, std::int64_t totalFiles, std::int64_t totalBytes,
-                std::function<void(const std::string&)> write, std::function<std::int64_t()> now);
-  ~TProgressLine();
-  TProgressLine(const TProgressLine&) = delete;
-  TProgressLine& operator=(const TProgressLine&) = delete;
+  ProgressLine(bool enabled, std::int64_t totalFiles, std::int64_t totalBytes,
+               std::function<void(const std::string&)> write, std::function<std::int64_t()> now);
+  ~ProgressLine();
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
 
   // Whether the line is to be shown in this run (see the top of this file).
   static bool WantedFor(bool readsFileData, bool stdOutIsTerminal, bool stdErrIsTerminal);
@@ -54,3 +56,5 @@ class TProgressLine {
   std::int64_t files_ = 0;
   std::atomic<std::int64_t> bytes_{0};
 };
+
+}  // namespace report

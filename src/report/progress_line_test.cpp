@@ -10,33 +10,34 @@ namespace {
 struct TScreen {
   std::vector<std::string> writes;
   std::int64_t now = 1000;
-  TProgressLine Line(bool enabled, std::int64_t files, std::int64_t bytes) {
-    return TProgressLine(
+  report::ProgressLine Line(bool enabled, std::int64_t files, std::int64_t bytes) {
+    return report::ProgressLine(
         enabled, files, bytes, [this](const std::string& s) { writes.push_back(s); },
         [this] { return now; });
   }
 };
 
 TEST(ProgressLine, ShownOnlyWhenReadingToAFileOrPipeWithATerminalForErrors) {
-  EXPECT_TRUE(TProgressLine::WantedFor(true, false, true));
-  EXPECT_FALSE(TProgressLine::WantedFor(false, false, true));  // nothing read
-  EXPECT_FALSE(TProgressLine::WantedFor(true, true, true));    // the listing is on the terminal
-  EXPECT_FALSE(TProgressLine::WantedFor(true, false, false));  // standard error is a pipe
+  EXPECT_TRUE(report::ProgressLine::WantedFor(true, false, true));
+  EXPECT_FALSE(report::ProgressLine::WantedFor(false, false, true));  // nothing read
+  EXPECT_FALSE(
+      report::ProgressLine::WantedFor(true, true, true));  // the listing is on the terminal
+  EXPECT_FALSE(report::ProgressLine::WantedFor(true, false, false));  // standard error is a pipe
 }
 
 TEST(ProgressLine, TheText) {
-  EXPECT_EQ(TProgressLine::Text(3, 64, 512 * 1024 * 1024LL, 1024 * 1024 * 1024LL, 2000),
+  EXPECT_EQ(report::ProgressLine::Text(3, 64, 512 * 1024 * 1024LL, 1024 * 1024 * 1024LL, 2000),
             "Files 3 of 64, 512.00 MB of 1.00 GB, 256.00 MB/s, 00:00:02 left");
-  EXPECT_EQ(TProgressLine::Text(0, 2, 0, 100, 700), "Files 0 of 2, 0 bytes of 100 bytes");
+  EXPECT_EQ(report::ProgressLine::Text(0, 2, 0, 100, 700), "Files 0 of 2, 0 bytes of 100 bytes");
   // Totals unknown while the listing streams: what is done, and the rate.
-  EXPECT_EQ(TProgressLine::Text(3, -1, 512 * 1024 * 1024LL, -1, 2000),
+  EXPECT_EQ(report::ProgressLine::Text(3, -1, 512 * 1024 * 1024LL, -1, 2000),
             "Files 3, 512.00 MB, 256.00 MB/s");
 }
 
 TEST(ProgressLine, DrawnAfterHalfASecondAtMostTenTimesASecondAndErased) {
   TScreen screen;
   {
-    TProgressLine line = screen.Line(true, 10, 1000);
+    report::ProgressLine line = screen.Line(true, 10, 1000);
     line.AddBytes(100);
     line.Tick();
     screen.now += 499;
@@ -63,10 +64,10 @@ TEST(ProgressLine, DrawnAfterHalfASecondAtMostTenTimesASecondAndErased) {
 TEST(ProgressLine, NothingWhenDisabledOrNeverDrawn) {
   TScreen screen;
   {
-    TProgressLine off = screen.Line(false, 1, 1);
+    report::ProgressLine off = screen.Line(false, 1, 1);
     screen.now += 5000;
     off.Tick();
-    TProgressLine quick = screen.Line(true, 1, 1);
+    report::ProgressLine quick = screen.Line(true, 1, 1);
     quick.FileDone(1);
   }
   EXPECT_TRUE(screen.writes.empty());

@@ -89,16 +89,17 @@ void WriteNulTerminated(const std::string& name) {
   out.WriteBytes(std::string_view("\0", 1));
 }
 
-TFileListWriter::TFileListWriter(const TAppParams& Params, TConsoleColors ErrorColors,
-                                 TVXSimpleLogger& Logger, std::int32_t SizeWidth)
+report::FileListWriter::FileListWriter(const TAppParams& Params, TConsoleColors ErrorColors,
+                                       TVXSimpleLogger& Logger, std::int32_t SizeWidth)
     : params_(Params),
       errorColors_(ErrorColors),
       logger_(Logger),
       sizeWidth_(SizeWidth),
       escapeNames_(OutsideTextNeedsEscaping()),
-      progress_(std::make_unique<TProgressLine>(
-          TProgressLine::WantedFor(ReadsFileData(Params), platform::QueryStdOutConsole().IsConsole,
-                                   platform::StdErrIsTerminal()),
+      progress_(std::make_unique<report::ProgressLine>(
+          report::ProgressLine::WantedFor(ReadsFileData(Params),
+                                          platform::QueryStdOutConsole().IsConsole,
+                                          platform::StdErrIsTerminal()),
           -1, -1, [](const std::string& text) { platform::WriteStdErr(text); },
           &platform::MonotonicMs)) {
   // -0 writes names only: no column is computed, and none can fail.
@@ -119,11 +120,11 @@ TFileListWriter::TFileListWriter(const TAppParams& Params, TConsoleColors ErrorC
   parser_.AddHighlightedText(Params.HighlightStr2, Params.HighlightStr2Colors);
 }
 
-void TFileListWriter::SetProgressTotals(std::int64_t Files, std::int64_t Bytes) {
+void report::FileListWriter::SetProgressTotals(std::int64_t Files, std::int64_t Bytes) {
   progress_->SetTotals(Files, Bytes);
 }
 
-void TFileListWriter::Write(const TFileExtInfo& Info, const TFileRecord& Record) {
+void report::FileListWriter::Write(const TFileExtInfo& Info, const records::FileRecord& Record) {
   ++totals_.FileCount;
   if (Info.Size >= 0) totals_.TotalSize += Info.Size;
   LogFileErrors(Record, logger_);
@@ -160,9 +161,10 @@ void TFileListWriter::Write(const TFileExtInfo& Info, const TFileRecord& Record)
   }
 }
 
-bool WriteFileBatch(TFileListWriter& Writer, const TFileInfoArray& Files, std::size_t First) {
+bool WriteFileBatch(report::FileListWriter& Writer, const TFileInfoArray& Files,
+                    std::size_t First) {
   const TAppParams& params = Writer.Params();
-  const TFileRecordRequest& request = Writer.Request();
+  const records::FileRecordRequest& request = Writer.Request();
   if (!ReadsFileData(params)) {
     // Nothing to read: the records are made as the lines are written.
     for (std::size_t i = First; i < Files.size(); ++i) {
@@ -177,7 +179,7 @@ bool WriteFileBatch(TFileListWriter& Writer, const TFileInfoArray& Files, std::s
   const std::size_t shown = First < Files.size() ? Files.size() - First : 0;
   const bool digests = params.CalcCrc32 || params.CalcMd5 || params.CalcSha1 || params.CalcSha2;
   const unsigned threads = ThreadsWorthStarting(Files, First, digests, StorageJobCount(params));
-  TProgressLine& progress = Writer.Progress();
+  report::ProgressLine& progress = Writer.Progress();
   TDigestPassOptions pass;
   pass.SideBySide = JobCount(params) > 1;  // one large file uses the threads too
   pass.Control.Stop = &platform::InterruptFlag();
@@ -199,10 +201,10 @@ bool WriteFileBatch(TFileListWriter& Writer, const TFileInfoArray& Files, std::s
     EndOutputIfReaderGone();
   };
   wait.IdleMs = 20;
-  return RunInOrder<TFileRecord>(
+  return RunInOrder<records::FileRecord>(
       shown, threads, kFilesInFlightPerThread * kMostPerClaim * threads,
       [&](std::size_t i) { return ComputeFileRecord(Files[First + i], request, pass); },
-      [&](std::size_t i, const TFileRecord& record) {
+      [&](std::size_t i, const records::FileRecord& record) {
         const TFileExtInfo& info = Files[First + i];
         Writer.Write(info, record);
         FlushOutputIfDue();
@@ -213,10 +215,10 @@ bool WriteFileBatch(TFileListWriter& Writer, const TFileInfoArray& Files, std::s
       [&](std::size_t i) { return FilesPerClaim(Files, First + i, digests); });
 }
 
-TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
-                           std::int32_t SizeWidth, const TAppParams& Params,
-                           TConsoleColors ErrorColors, TVXSimpleLogger& Logger) {
-  TFileListWriter writer(Params, ErrorColors, Logger, SizeWidth);
+report::ShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
+                                  std::int32_t SizeWidth, const TAppParams& Params,
+                                  TConsoleColors ErrorColors, TVXSimpleLogger& Logger) {
+  report::FileListWriter writer(Params, ErrorColors, Logger, SizeWidth);
   const std::size_t first = FirstShown > 1 ? static_cast<std::size_t>(FirstShown - 1) : 0;
   if (ReadsFileData(Params)) {
     std::int64_t totalBytes = 0;
@@ -229,7 +231,7 @@ TShownTotals WriteFileList(const TFileInfoArray& Files, std::int64_t FirstShown,
   return writer.Totals();
 }
 
-void WriteJsonSummary(const TShownTotals& Totals, const TVXSimpleLogger& Logger,
+void WriteJsonSummary(const report::ShownTotals& Totals, const TVXSimpleLogger& Logger,
                       const TAppParams* Search) {
   StopGlobalTimer();
   const std::optional<checksums::SearchQuery> query =
@@ -238,7 +240,7 @@ void WriteJsonSummary(const TShownTotals& Totals, const TVXSimpleLogger& Logger,
                                           GlobalElapsedMs(), query ? &*query : nullptr));
 }
 
-void WriteSummary(const TShownTotals& Totals) {
+void WriteSummary(const report::ShownTotals& Totals) {
   Output().WriteLn("Files: " + FormatThousands(Totals.FileCount));
   Output().WriteLn("Total size: " + FormatThousands(Totals.TotalSize) + " bytes  [" +
                    FormatFileSize(Totals.TotalSize, " bytes") + "]");

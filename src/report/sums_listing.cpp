@@ -29,7 +29,7 @@ TDisplayParams SumsColumns(const TDisplayParams& Columns) {
   return digests;
 }
 
-std::string SumsLines(const TFileExtInfo& Info, const TFileRecord& Record,
+std::string SumsLines(const TFileExtInfo& Info, const records::FileRecord& Record,
                       const TDisplayParams& Columns, TListingFormat Format, bool TerminalSafe) {
   std::string lines;
   for (const Algorithm algorithm :

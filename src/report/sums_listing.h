@@ -17,5 +17,5 @@ TDisplayParams SumsColumns(const TDisplayParams& Columns);
 // line (the record's errors say why); "" when none could. With TerminalSafe
 // each line is made safe for a terminal (text/terminal_safe.h) after its
 // name was escaped, its line break kept.
-std::string SumsLines(const TFileExtInfo& Info, const TFileRecord& Record,
+std::string SumsLines(const TFileExtInfo& Info, const records::FileRecord& Record,
                       const TDisplayParams& Columns, TListingFormat Format, bool TerminalSafe);
