@@ -262,10 +262,11 @@ void DirectoryListing::Identify(DirEntry& entry) {
   const bool mayBeDir = (entry.Attrs & kFileAttrDirectory) != 0 || entry.KindPending;
   if (!mayBeDir || entry.Name == "." || entry.Name == "..") return;
   // The single-name form has no descriptor: its entry is asked by its path.
-  const posix::PathAt at(state_->single ? state_->singlePath : std::string());
+  // A short name is handed on as it stands.
+  const posix::PathAt at(state_->single ? state_->singlePath : entry.Name);
   if (!at.Ok()) return;
   const int fd = state_->single ? at.Dir() : state_->fd;
-  const char* name = state_->single ? at.Name() : entry.Name.c_str();
+  const char* name = at.Name();
   if (entry.KindPending && (entry.Attrs & kFileAttrReparsePoint) == 0) {
     // No type from the file system: is it a link of its own?
     struct statx own {};

@@ -12,7 +12,9 @@ namespace platform::posix {
 
 class PathAt {
  public:
+  // Name() may point into path, which must outlive this object.
   explicit PathAt(const std::string& path);
+  PathAt(std::string&&) = delete;
   ~PathAt();
   PathAt(const PathAt&) = delete;
   PathAt& operator=(const PathAt&) = delete;
