@@ -79,8 +79,12 @@ def test_every_file_of_a_tree_deeper_than_4096_bytes(dirscry, tmp_path):
     root = tmp_path / "deep"
     root.mkdir()
     try:
-        files = _deep_tree(root, 30)
-        assert max(len(p) for p, _ in files) > 6000
+        # Wine hands the host each file's whole path, so under Wine the tree
+        # stops short of the host's 4,096 bytes (still far past Windows's
+        # 260 characters); natively it goes past 6,000.
+        levels = (4000 - len(str(root))) // 201 if dirscry.is_windows else 30
+        files = _deep_tree(root, levels)
+        assert max(len(p) for p, _ in files) > (3000 if dirscry.is_windows else 6000)
         # os.fwalk, as os.walk would, but through directory descriptors, which
         # reach the bottom (os.walk stops at the system's path limit too).
         walked = sorted(dirpath + "/" + name for dirpath, _, names, _ in os.fwalk(root)
