@@ -29,6 +29,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "platform/file_io.h"
 #endif
 
 namespace {
@@ -773,6 +775,100 @@ TEST(FileSystem, LinuxCreationTimeIsNotTheWriteTime) {
   ASSERT_TRUE(platform::GetEntryTimes(file, times));
   EXPECT_NEAR(times.Creation, platform::LocalNow(), 1.0);
   EXPECT_LT(times.LastWrite, times.Creation - 365.0);
+}
+
+// A tree deeper than a path may be (PATH_MAX, 4096 bytes): made and removed
+// with *at calls, since no whole path reaches its bottom.
+class DeepTree {
+ public:
+  explicit DeepTree(const std::string& root) : root_(root) {
+    int fd = open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    path_ = root;
+    for (int i = 0; i < kLevels && fd >= 0; ++i) {
+      const std::string name = "d" + std::to_string(i) + std::string(200, 'x');
+      mkdirat(fd, name.c_str(), 0755);
+      const int next = openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      close(fd);
+      fd = next;
+      path_ += '/' + name;
+    }
+    if (fd < 0) return;
+    const int file = openat(fd, "deep.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (file >= 0) {
+      made_ = write(file, "deep!", 5) == 5;
+      close(file);
+    }
+    close(fd);
+  }
+  ~DeepTree() { std::system(("rm -rf '" + root_ + "'/d0x*").c_str()); }
+
+  bool Made() const { return made_; }
+  std::string Dir() const { return path_; }
+
+ private:
+  static constexpr int kLevels = 25;  // 25 x 202 bytes: beyond 4096
+  std::string root_;
+  std::string path_;
+  bool made_ = false;
+};
+
+// Every call that takes a name reaches a file whose path is longer than the
+// system accepts in one piece.
+TEST(FileSystem, LinuxPathsLongerThanTheSystemTakes) {
+  TempTree tree;
+  DeepTree deep(tree.Root());
+  ASSERT_TRUE(deep.Made());
+  const std::string dir = deep.Dir();
+  const std::string file = dir + "/deep.txt";
+  ASSERT_GT(file.size(), 5000u);
+
+  EXPECT_TRUE(platform::DirectoryExists(dir));
+  EXPECT_EQ(platform::DirectoryUseError(dir, true), "");
+  EXPECT_EQ(platform::DirectoryUseError(dir, false), "");
+  EXPECT_TRUE(platform::FileExists(file));
+  EXPECT_EQ(platform::GetFileSizeNoOpen(file), 5);
+  platform::FileStatus status;
+  ASSERT_TRUE(platform::QueryFileStatus(file, status));
+  EXPECT_EQ(status.Size, 5);
+  EXPECT_TRUE(status.HasTimes);
+  platform::FileStatusReader reader;
+  for (int i = 0; i < 2; ++i) {  // the first by name, the second through a handle
+    platform::FileStatus again;
+    ASSERT_TRUE(reader.Query(file, again));
+    EXPECT_EQ(again.Size, 5);
+  }
+
+  std::vector<std::string> names;
+  platform::DirectoryListing listing(Pattern(dir));
+  ASSERT_TRUE(listing.IsOpen());
+  platform::DirEntry entry;
+  while (listing.Next(entry)) names.push_back(entry.Name);
+  EXPECT_NE(std::find(names.begin(), names.end(), "deep.txt"), names.end());
+  EXPECT_TRUE(platform::DirectoryListing(file).IsOpen());
+
+  std::string reason;
+  const platform::FileHandle handle = platform::FileOpen(file, platform::kAccessRead,
+                                                         platform::kShareRead, &reason);
+  ASSERT_NE(handle, platform::kInvalidFileHandle) << reason;
+  char data[8] = {};
+  EXPECT_EQ(platform::FileRead(handle, data, sizeof data), 5);
+  EXPECT_EQ(std::string(data, 5), "deep!");
+  platform::FileClose(handle);
+}
+
+// A missing piece on the way down fails with the system's reason, as a
+// short path would.
+TEST(FileSystem, LinuxLongPathWithAMissingPiece) {
+  TempTree tree;
+  std::string missing = tree.Root();
+  while (missing.size() < 5000) missing += "/" + std::string(200, 'm');
+  std::string reason;
+  EXPECT_EQ(platform::FileOpen(missing, platform::kAccessRead, platform::kShareRead, &reason),
+            platform::kInvalidFileHandle);
+  EXPECT_EQ(reason, "No such file or directory");
+  platform::FileStatus status;
+  EXPECT_FALSE(platform::QueryFileStatus(missing, status));
+  EXPECT_FALSE(platform::DirectoryExists(missing));
 }
 
 #endif

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "platform/posix/path_at.h"
 #include "platform/posix/statx_identity.h"
 #include "platform/usable_name.h"
 
@@ -13,7 +14,8 @@ namespace platform {
 std::optional<FileIdentity> GetFileIdentity(const std::string& name) {
   if (!UsableName(name)) return std::nullopt;
   struct statx st {};
-  if (statx(AT_FDCWD, name.c_str(), AT_STATX_SYNC_AS_STAT, STATX_INO, &st) != 0)
+  const posix::PathAt at(name);
+  if (!at.Ok() || statx(at.Dir(), at.Name(), AT_STATX_SYNC_AS_STAT, STATX_INO, &st) != 0)
     return std::nullopt;
   return posix::IdentityFrom(st);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/posix/path_at.h"
 #include "platform/posix/system_error.h"
 #include "platform/usable_name.h"
 
@@ -38,6 +39,8 @@ auto RetryInterrupted(Call call) {
   return rc;
 }
 
+using posix::OpenAt;
+
 // Opens without waiting for a FIFO's peer, then gives ordinary files their
 // normal blocking reads back; other kinds stay non-blocking so that a read
 // never waits for data that may not come. So does an ordinary file opened for
@@ -45,7 +48,7 @@ auto RetryInterrupted(Call call) {
 // trace pipes) are of that kind, and the files with data to give ignore it.
 FileHandle OpenNonBlocking(const std::string& name, int flags, mode_t mode, std::string* reason) {
   const int fd = RetryInterrupted(
-      [&] { return ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode); });
+      [&] { return OpenAt(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode); });
   if (fd < 0) {
     SetReason(reason, errno);
     return kInvalidFileHandle;
@@ -66,7 +69,7 @@ FileHandle FileOpen(const std::string& name, unsigned access, unsigned /*share*/
   // Linux has no mandatory sharing modes; the share argument has no effect.
   if ((access & (kAccessRead | kAccessWrite)) == 0) {
     // A handle for queries only: O_PATH does not open the file's data at all.
-    const int fd = ::open(name.c_str(), O_PATH | O_CLOEXEC);
+    const int fd = posix::OpenAt(name, O_PATH | O_CLOEXEC);
     if (fd < 0) SetReason(reason, errno);
     return fd < 0 ? kInvalidFileHandle : fd;
   }
@@ -168,7 +171,9 @@ bool FileIsRegular(FileHandle handle, std::string* reason) {
 bool NameIsRegularFile(const std::string& name, std::string* reason) {
   if (!CheckName(name, reason)) return false;
   struct stat st;
-  const int rc = ::stat(name.c_str(), &st);
+  const posix::PathAt at(name);
+  if (!at.Ok()) errno = at.Error();
+  const int rc = at.Ok() ? ::fstatat(at.Dir(), at.Name(), &st, 0) : -1;
   return RegularByStat(rc, st, reason);
 }
 

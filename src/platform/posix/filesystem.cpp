@@ -14,6 +14,7 @@
 
 #include "platform/posix/system_error.h"
 #include "platform/posix/local_time.h"
+#include "platform/posix/path_at.h"
 #include "platform/posix/statx_identity.h"
 #include "platform/process.h"
 #include "platform/usable_name.h"
@@ -36,7 +37,22 @@ constexpr unsigned kInfoMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIM
 bool Stat(const std::string& name, bool follow, unsigned mask, struct statx& st) {
   if (!UsableName(name)) return false;
   const int flags = AT_STATX_SYNC_AS_STAT | (follow ? 0 : AT_SYMLINK_NOFOLLOW);
-  return statx(AT_FDCWD, name.c_str(), flags, mask, &st) == 0;
+  const posix::PathAt at(name);
+  if (!at.Ok()) {
+    errno = at.Error();
+    return false;
+  }
+  return statx(at.Dir(), at.Name(), flags, mask, &st) == 0;
+}
+
+// open() of a directory by a name of any length; -1 with errno set on failure.
+int OpenDir(const std::string& name, int flags) {
+  const posix::PathAt at(name);
+  if (!at.Ok()) {
+    errno = at.Error();
+    return -1;
+  }
+  return openat(at.Dir(), at.Name(), flags | O_DIRECTORY | O_CLOEXEC);
 }
 
 bool IsDir(const struct statx& st) { return (st.stx_mask & STATX_TYPE) && S_ISDIR(st.stx_mode); }
@@ -172,7 +188,7 @@ DirectoryListing::DirectoryListing(const std::string& pattern) : state_(new Stat
   }
   const std::string dir = pattern.empty() || pattern.back() == '/' ? pattern : PatternDir(pattern);
   if (!UsableName(dir)) return;
-  state_->fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  state_->fd = OpenDir(dir, O_RDONLY | O_NONBLOCK);
 }
 
 DirectoryListing::~DirectoryListing() {
@@ -246,8 +262,11 @@ void DirectoryListing::Identify(DirEntry& entry) {
   const bool mayBeDir = (entry.Attrs & kFileAttrDirectory) != 0 || entry.KindPending;
   if (!mayBeDir || entry.Name == "." || entry.Name == "..") return;
   // The single-name form has no descriptor: its entry is asked by its path.
-  const int fd = state_->single ? AT_FDCWD : state_->fd;
-  const char* name = state_->single ? state_->singlePath.c_str() : entry.Name.c_str();
+  // A short name is handed on as it stands.
+  const posix::PathAt at(state_->single ? state_->singlePath : entry.Name);
+  if (!at.Ok()) return;
+  const int fd = state_->single ? at.Dir() : state_->fd;
+  const char* name = at.Name();
   if (entry.KindPending && (entry.Attrs & kFileAttrReparsePoint) == 0) {
     // No type from the file system: is it a link of its own?
     struct statx own {};
@@ -315,10 +334,13 @@ std::string DirectoryUseError(const std::string& dir, bool toList) {
   struct statx st {};
   if (!Stat(dir, true, STATX_TYPE, st)) return SystemErrorText(errno);
   if (!IsDir(st)) return SystemErrorText(ENOTDIR);
-  if (!toList)
-    return faccessat(AT_FDCWD, dir.c_str(), X_OK, AT_EACCESS) == 0 ? std::string()
-                                                                  : SystemErrorText(errno);
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (!toList) {
+    const posix::PathAt at(dir);
+    if (!at.Ok()) return SystemErrorText(at.Error());
+    return faccessat(at.Dir(), at.Name(), X_OK, AT_EACCESS) == 0 ? std::string()
+                                                                : SystemErrorText(errno);
+  }
+  const int fd = OpenDir(dir, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return SystemErrorText(errno);
   close(fd);
   return {};
@@ -376,10 +398,16 @@ bool StatusAt(int dirFd, const char* path, const std::string& name, FileStatus& 
   return true;
 }
 
+// StatusAt for a whole name of any length.
+bool StatusOf(const std::string& name, FileStatus& status) {
+  const posix::PathAt at(name);
+  return at.Ok() && StatusAt(at.Dir(), at.Name(), name, status);
+}
+
 }  // namespace
 
 bool QueryFileStatus(const std::string& name, FileStatus& status) {
-  return UsableName(name) && StatusAt(AT_FDCWD, name.c_str(), name, status);
+  return UsableName(name) && StatusOf(name, status);
 }
 
 struct FileStatusReader::State {
@@ -399,7 +427,7 @@ bool FileStatusReader::Query(const std::string& name, FileStatus& status) {
   const auto slash = name.rfind('/');
   // Names without a directory part, or ending in a separator, go the long way.
   if (slash == std::string::npos || slash + 1 == name.size())
-    return StatusAt(AT_FDCWD, name.c_str(), name, status);
+    return StatusOf(name, status);
   const std::string_view dir(name.data(), slash + 1);
   if (dir != state_->dir) {
     // A directory's first name is looked up by its whole path: a handle pays
@@ -407,18 +435,18 @@ bool FileStatusReader::Query(const std::string& name, FileStatus& status) {
     if (state_->dirFd >= 0) close(state_->dirFd);
     state_->dirFd = -1;
     state_->dir.assign(dir);
-    return StatusAt(AT_FDCWD, name.c_str(), name, status);
+    return StatusOf(name, status);
   }
-  if (state_->dirFd < 0)
-    state_->dirFd = open(state_->dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (state_->dirFd < 0) return StatusAt(AT_FDCWD, name.c_str(), name, status);
+  if (state_->dirFd < 0) state_->dirFd = OpenDir(state_->dir, O_PATH);
+  if (state_->dirFd < 0) return StatusOf(name, status);
   return StatusAt(state_->dirFd, name.c_str() + slash + 1, name, status);
 }
 
 bool MayExecute(const std::string& name) {
   struct statx st {};
-  return Stat(name, true, STATX_TYPE, st) && IsRegular(st) &&
-         faccessat(AT_FDCWD, name.c_str(), X_OK, AT_EACCESS) == 0;
+  if (!Stat(name, true, STATX_TYPE, st) || !IsRegular(st)) return false;
+  const posix::PathAt at(name);
+  return at.Ok() && faccessat(at.Dir(), at.Name(), X_OK, AT_EACCESS) == 0;
 }
 
 std::string ExpandFileName(const std::string& name) {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/posix/path_at.h"
 #include "platform/usable_name.h"
 
 namespace platform {
@@ -25,7 +26,7 @@ VersionLoadResult OpenVersionFile(const std::string& fileName, FileHandle& handl
   if (!UsableName(fileName)) return VersionLoadResult::kCannotOpen;
   int fd;
   do {
-    fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    fd = posix::OpenAt(fileName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return VersionLoadResult::kCannotOpen;
   struct stat st;

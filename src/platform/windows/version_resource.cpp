@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/windows/long_path.h"
 #include "platform/windows/wide_string.h"
 
 namespace platform {
@@ -35,7 +36,10 @@ bool HasSystemVersionApi() { return true; }
 VersionLoadResult SystemLoadVersionBlock(const std::string& fileName,
                                          std::vector<std::uint8_t>& block) {
   block.clear();
-  const std::wstring name = win::ToWide(fileName);
+  // A name too long for the plain form goes in the long form; shorter ones as
+  // given, which the version API has always taken.
+  const std::wstring name =
+      fileName.size() < MAX_PATH ? win::ToWide(fileName) : win::LongPathForm(fileName);
   DWORD handle = 0;
   const DWORD size = GetFileVersionInfoSizeW(name.c_str(), &handle);
   if (size == 0) return VersionLoadResult::kNoResource;
