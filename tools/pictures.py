@@ -112,7 +112,8 @@ PICTURES = [
             ["*", "-x", "--conflicts", "-S"], COMMAND_PATH, 0, 108),
     Picture("path-check", "dirscry: is PATH sound?",
             ["--path-check", "-n"], CHECKED_PATH, 2, 108),
-    # --explain (not an option yet): its picture is one row here once it exists.
+    Picture("explain", "dirscry: why this python3 runs",
+            ["--explain", "python3"], COMMAND_PATH, 0, 156),
 ]
 
 # Windows Terminal's default colours ("Campbell"): the program's home console.
