@@ -27,13 +27,41 @@ void TApp::BuildDirList() {
                     p.CaseSensitive, *p.Dirs, IsCommandSearch(p));
 }
 
+namespace {
+
+// Where each piece of the process's PATH comes from, where the system keeps
+// PATH values of its own; nothing for --dir or another variable.
+bool TracesOrigins(const TAppParams& p) {
+  return platform::HasStoredEnvironment() && p.GivenDirs.empty() &&
+         platform::SameEnvVarName(p.DirsVarName, "PATH");
+}
+
+pathenv::PathOrigins StoredPathOrigins(const std::vector<std::string>& pieces) {
+  using platform::EnvironmentStore;
+  return pathenv::TracePathOrigins(
+      pieces, platform::ReadStoredEnvValue(EnvironmentStore::kSystem, "Path"),
+      platform::ReadStoredEnvValue(EnvironmentStore::kUser, "Path"),
+      platform::ExpandEnvironmentText);
+}
+
+}  // namespace
+
 void TApp::ListPathDirs() {
   const TAppParams& p = AppParams;
   StartGlobalTimer();
+  TVXStrList dirs;
   if (!p.GivenDirs.empty())
-    WritePathDirs(GivenDirsOnce(p.GivenDirs, p.CaseSensitive), p, platform::GetSystemDir());
+    dirs = GivenDirsOnce(p.GivenDirs, p.CaseSensitive);
   else
-    WritePathDirs(platform::GetEnvVar(p.DirsVarName), p, platform::GetSystemDir());
+    SplitPathToList(platform::GetEnvVar(p.DirsVarName), dirs);
+  // -n marks where each piece comes from, as --path-check does, when some
+  // piece comes from a stored value at all.
+  PathDirMarks marks;
+  if (p.ShowFileNumbers && p.ListingFormat != lfPrint0 && TracesOrigins(p)) {
+    pathenv::PathOrigins origins = StoredPathOrigins(dirs.ToArray());
+    if (origins.AnyStored) marks = std::move(origins.PieceIssues);
+  }
+  WritePathDirs(std::move(dirs), p, platform::GetSystemDir(), marks);
   // --json ends with its summary here too: no files, so no size either.
   if (p.ListingFormat == lfJson) WriteJsonSummary(report::ShownTotals{}, *Logger);
 }
@@ -54,13 +82,8 @@ void TApp::CheckPathDirs() {
   // Where each piece of the process's PATH comes from, where the system
   // keeps PATH values of its own.
   pathenv::PathOrigins origins;
-  if (platform::HasStoredEnvironment() && p.GivenDirs.empty() &&
-      platform::SameEnvVarName(name, "PATH")) {
-    using platform::EnvironmentStore;
-    origins = pathenv::TracePathOrigins(
-        pieces, platform::ReadStoredEnvValue(EnvironmentStore::kSystem, "Path"),
-        platform::ReadStoredEnvValue(EnvironmentStore::kUser, "Path"),
-        platform::ExpandEnvironmentText);
+  if (TracesOrigins(p)) {
+    origins = StoredPathOrigins(pieces);
     for (std::size_t i = 0; i < checks.size(); ++i)
       for (pathenv::PathIssue& issue : origins.PieceIssues[i])
         checks[i].Issues.push_back(std::move(issue));

@@ -51,7 +51,7 @@ PathOrigins TracePathOrigins(const std::vector<std::string>& pieces,
   AddValueIssues("the system", system, origins.ValueIssues);
   AddValueIssues("the user", user, origins.ValueIssues);
   const auto systemKeys = KeysOf(system, expand), userKeys = KeysOf(user, expand);
-  bool anyStored = false;
+  bool& anyStored = origins.AnyStored;
   std::vector<std::pair<bool, bool>> found;
   for (const std::string& piece : pieces) {
     const std::string key = DirIdentityKey(WithTrailingDelimiter(piece), false);

@@ -20,6 +20,9 @@ struct PathOrigins {
   // The origin notes only when some piece comes from a stored value; when
   // none does, the process set PATH itself and the marks would say nothing.
   std::vector<std::vector<PathIssue>> PieceIssues;
+  // Whether some piece comes from a stored value: then every piece has its
+  // origin note.
+  bool AnyStored = false;
   // About the stored values: "reg-sz-unexpanded" (a REG_SZ value holding
   // %…%, which the system never expands) and "too-long" (longer than 2,047
   // characters, which some tools cut), both warnings, the system PATH first.

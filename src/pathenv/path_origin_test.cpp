@@ -49,6 +49,7 @@ TEST(TracePathOrigins, EachPieceSystemUserOrThisProcess) {
   EXPECT_EQ(Codes(o.PieceIssues[3]), std::vector<std::string>{"process-only"});
   EXPECT_EQ(Codes(o.PieceIssues[4]), (std::vector<std::string>{"process-only", "unexpanded"}));
   EXPECT_TRUE(o.ValueIssues.empty());
+  EXPECT_TRUE(o.AnyStored);
 }
 
 TEST(TracePathOrigins, NoMarksWhenTheProcessSetPathItself) {
@@ -56,6 +57,7 @@ TEST(TracePathOrigins, NoMarksWhenTheProcessSetPathItself) {
       TracePathOrigins({At("Mine"), "%X%"}, Stored(At("Windows"), true), {}, Expand);
   EXPECT_TRUE(o.PieceIssues[0].empty());
   EXPECT_EQ(Codes(o.PieceIssues[1]), std::vector<std::string>{"unexpanded"});
+  EXPECT_FALSE(o.AnyStored);
 }
 
 TEST(TracePathOrigins, StoredValuesThatGoWrong) {

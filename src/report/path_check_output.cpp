@@ -71,6 +71,12 @@ std::string JsonShadowLine(const pathenv::ShadowFinding& finding) {
 
 }  // namespace
 
+void WriteJsonState(TJsonWriter& w, const PathIssue& issue) {
+  w.BeginObject().Key("state").String(issue.Code);
+  w.Key("severity").String(pathenv::SeverityName(issue.Level));
+  w.Key("message").String(issue.Text).EndObject();
+}
+
 void WritePathValueIssues(const std::vector<PathIssue>& issues, const TAppParams& p) {
   if (p.ListingFormat == lfPrint0) return;
   for (const PathIssue& issue : issues) {
@@ -79,9 +85,7 @@ void WritePathValueIssues(const std::vector<PathIssue>& issues, const TAppParams
       continue;
     }
     TJsonWriter w;
-    w.BeginObject().Key("state").String(issue.Code);
-    w.Key("severity").String(pathenv::SeverityName(issue.Level));
-    w.Key("message").String(issue.Text).EndObject();
+    WriteJsonState(w, issue);
     DataOutput().WriteBytes("{\"type\":\"path_value\",\"data\":" + w.Text() + "}\n");
   }
 }

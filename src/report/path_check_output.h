@@ -5,8 +5,12 @@
 #include "cli/app_params.h"
 #include "pathenv/path_check.h"
 #include "pathenv/path_shadowing.h"
+#include "support/json_writer.h"
 
 namespace report {
+
+// A state as a JSON object: state (its code), severity and message.
+void WriteJsonState(TJsonWriter& w, const pathenv::PathIssue& issue);
 
 // One line per piece: the number with -n (as -ld numbers), the piece, the
 // list separator and the states, coloured on a terminal by severity (ok

@@ -1,10 +1,13 @@
 #include "report/path_dirs_output.h"
 
+#include <unordered_map>
 #include <utility>
 
 #include "report/json_listing.h"
 #include "pathenv/path_list.h"
+#include "report/path_check_output.h"
 #include "report/result_output.h"
+#include "console/console.h"
 #include "console/color_parser.h"
 #include "console/output.h"
 #include "platform/process.h"
@@ -22,6 +25,40 @@ TConsoleColors LineColors(const std::string& line, const std::string& systemDir)
   return {NoColor, NoColor};
 }
 
+using Marks = std::vector<pathenv::PathIssue>;
+
+// Each entry's marks by its text, for a listing in another order.
+std::unordered_map<std::string, const Marks*> MarksByText(const TVXStrList& dirs,
+                                                          const PathDirMarks& marks) {
+  std::unordered_map<std::string, const Marks*> byText;
+  for (std::int32_t i = 0; i < dirs.Count() && i < static_cast<std::int32_t>(marks.size()); ++i)
+    byText.emplace(dirs.GetItems(i), &marks[i]);
+  return byText;
+}
+
+std::string JsonDirLineWithOrigin(std::int32_t index, const std::string& dir, const Marks& marks) {
+  TJsonWriter w;
+  w.BeginObject().Key("index").Int(index).Key("path");
+  WriteJsonPath(w, dir);
+  w.Key("origin").BeginArray();
+  for (const pathenv::PathIssue& mark : marks) report::WriteJsonState(w, mark);
+  w.EndArray().EndObject();
+  return JsonRecordLine("dir", w);
+}
+
+// "  [from the system PATH, in both the system and the user PATH]": apart
+// from the directory's colours and highlights, the notes dim, a warning yellow.
+void WriteMarks(const Marks& marks) {
+  constexpr TConsoleColors kDim{ConColor::DarkGray, NoColor};
+  WriteColoredText("  [", kDim);
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    if (i > 0) WriteColoredText(", ", kDim);
+    const bool warning = marks[i].Level >= pathenv::Severity::kWarning;
+    WriteColoredText(marks[i].Text, warning ? TConsoleColors{ConColor::Yellow, NoColor} : kDim);
+  }
+  WriteColoredText("]", kDim);
+}
+
 }  // namespace
 
 void WritePathDirs(const std::string& pathValue, const TAppParams& p, const std::string& systemDir) {
@@ -30,7 +67,9 @@ void WritePathDirs(const std::string& pathValue, const TAppParams& p, const std:
   WritePathDirs(std::move(dirs), p, systemDir);
 }
 
-void WritePathDirs(TVXStrList dirs, const TAppParams& p, const std::string& systemDir) {
+void WritePathDirs(TVXStrList dirs, const TAppParams& p, const std::string& systemDir,
+                   const PathDirMarks& marks) {
+  const auto marksOf = MarksByText(dirs, marks);
   if (p.SortBy != sbNone) dirs.Sort(false, p.SortDirection);
 
   TConColorParser parser;
@@ -41,8 +80,12 @@ void WritePathDirs(TVXStrList dirs, const TAppParams& p, const std::string& syst
   const bool escape = OutsideTextNeedsEscaping();
   for (std::int32_t i = 0; i < dirs.Count(); ++i) {
     const std::string dir = dirs.GetItems(i);
+    const auto found = marksOf.find(dir);
+    const Marks* dirMarks = found == marksOf.end() || found->second->empty() ? nullptr
+                                                                              : found->second;
     if (p.ListingFormat == lfJson) {
-      DataOutput().WriteBytes(JsonDirLine(i + 1, dir));
+      DataOutput().WriteBytes(dirMarks ? JsonDirLineWithOrigin(i + 1, dir, *dirMarks)
+                                       : JsonDirLine(i + 1, dir));
       continue;
     }
     if (p.ListingFormat == lfPrint0) {
@@ -56,6 +99,7 @@ void WritePathDirs(TVXStrList dirs, const TAppParams& p, const std::string& syst
     parser.SetDefaultColors(LineColors(number + dir, systemDir));
     parser.Parse();
     parser.WriteSegments();
+    if (dirMarks) WriteMarks(*dirMarks);
     Output().WriteLn();
   }
 }

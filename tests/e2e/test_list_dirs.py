@@ -4,7 +4,7 @@ import pytest
 
 from search_fixtures import DEFAULT, console_output, fg_bg, line_runs
 
-YELLOW, HIGHLIGHT, HIGHLIGHT2 = fg_bg(14), fg_bg(15, 9), fg_bg(0, 10)
+YELLOW, HIGHLIGHT, HIGHLIGHT2, DIM = fg_bg(14), fg_bg(15, 9), fg_bg(0, 10), fg_bg(8)
 
 
 def test_entries_as_they_stand(dirscry, tmp_path):
@@ -73,14 +73,18 @@ def test_colours_on_a_terminal(dirscry, tmp_path):
     assert r.code == 0
     sep = dirscry.dirsep.encode()
     opt, home = path[2].encode()[:-5], path[4].encode()[:-5]
+    # On Windows the first two pieces come from the system PATH (Wine's has
+    # both), so -n marks where each comes from, dark grey after the line.
+    mark = (lambda text: [(DIM, b"  [" + text + b"]")]) if dirscry.is_windows else (lambda text: [])
+    system, mine = mark(b"from the system PATH"), mark(b"this process only")
     # Inside the system directory: yellow, whatever the case; the highlight,
     # white on blue, letter case ignored.
     assert line_runs(console_output(dirscry, r.out)) == [
-        [(YELLOW, b" 1.  " + path[0].encode())],
-        [(YELLOW, b" 2.  " + path[1].encode())],
-        [(DEFAULT, b" 3.  " + opt), (HIGHLIGHT, b"tools")],
-        [(DEFAULT, b" 4.  ")],
-        [(DEFAULT, b" 5.  " + home), (HIGHLIGHT, b"Tools")],
+        [(YELLOW, b" 1.  " + path[0].encode())] + system,
+        [(YELLOW, b" 2.  " + path[1].encode())] + system,
+        [(DEFAULT, b" 3.  " + opt), (HIGHLIGHT, b"tools")] + mine,
+        [(DEFAULT, b" 4.  ")] + mine,
+        [(DEFAULT, b" 5.  " + home), (HIGHLIGHT, b"Tools")] + mine,
     ]
     exact = dirscry.run_console(["-ld", "-hus=tools", "-husc", "-hus2=x"], path=path[2:], cwd=tmp_path)
     assert line_runs(console_output(dirscry, exact.out)) == [
