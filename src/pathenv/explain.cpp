@@ -37,19 +37,30 @@ bool EndsInCommandExtension(const std::string& name, const SearchRules& rules) {
   return !rules.UseExtensions || HasCommandExtension(name, rules.Extensions);
 }
 
+// The entry's name as dir keeps it: a Windows directory answers "TOOL.EXE"
+// with its tool.exe, as its listing names it.
+std::string StoredName(const std::string& dir, const std::string& name) {
+  platform::DirectoryListing listing(WithTrailingDelimiter(dir) + name);
+  platform::DirEntry entry;
+  return listing.IsOpen() && listing.Next(entry) ? entry.Name : name;
+}
+
 NameTry Ask(const std::string& dir, const std::string& name, const SearchRules& rules,
             std::optional<LinkChain>& brokenLinks) {
   NameTry attempt;
   attempt.Name = name;
   attempt.Path = WithTrailingDelimiter(dir) + name;
-  if (platform::DirectoryExists(attempt.Path)) {
+  const bool isDir = platform::DirectoryExists(attempt.Path);
+  if (isDir || platform::FileExists(attempt.Path))
+    attempt.StoredName = StoredName(dir, name);
+  if (isDir) {
     attempt.Answer = NameTry::Result::kDirectory;
-  } else if (!platform::FileExists(attempt.Path)) {
+  } else if (attempt.StoredName.empty()) {
     attempt.Answer = NameTry::Result::kMissing;
   } else if (!platform::GetFileIdentity(attempt.Path)) {
     // A link that leads nowhere: the system finds no file here.
     attempt.Answer = NameTry::Result::kBrokenLink;
-    brokenLinks = FollowLinks(attempt.Path);
+    brokenLinks = FollowLinks(attempt.StoredPath());
   } else if (!EndsInCommandExtension(name, rules)) {
     attempt.Answer = NameTry::Result::kNoExtension;
   } else {
@@ -134,9 +145,10 @@ std::string FirstRunnable(const std::string& name, const SearchRules& rules) {
   std::optional<LinkChain> unused;
   for (const SearchStep& step : Places(rules)) {
     if (step.Dir.empty()) continue;
-    for (const std::string& tried : NamesTried(name, rules))
-      if (Ask(step.Dir, tried, rules, unused).Answer == NameTry::Result::kRuns)
-        return WithTrailingDelimiter(step.Dir) + tried;
+    for (const std::string& tried : NamesTried(name, rules)) {
+      const NameTry attempt = Ask(step.Dir, tried, rules, unused);
+      if (attempt.Answer == NameTry::Result::kRuns) return attempt.StoredPath();
+    }
   }
   return {};
 }
@@ -244,7 +256,7 @@ Explanation ExplainCommand(const std::string& name, const SearchRules& rules) {
       step.Tries.push_back(Ask(step.Dir, tried, rules, broken));
       if (broken) step.BrokenLinks.push_back(std::move(*broken));
       if (step.Tries.back().Answer == NameTry::Result::kRuns)
-        e.Found.push_back(step.Tries.back().Path);
+        e.Found.push_back(step.Tries.back().StoredPath());
     }
   }
   if (!e.Runs()) return e;

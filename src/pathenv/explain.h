@@ -42,7 +42,17 @@ struct NameTry {
   };
   std::string Name;  // the name asked ("tool.EXE")
   std::string Path;  // the full name asked
+  // The entry's name as the directory keeps it and a listing shows it (on
+  // Windows "tool.exe" for "TOOL.EXE" asked, a long name for a short one);
+  // empty when there is no entry.
+  std::string StoredName;
   Result Answer = Result::kMissing;
+
+  // Path with the entry's name as stored.
+  std::string StoredPath() const {
+    return Path.substr(0, Path.size() - Name.size()) + StoredName;
+  }
+  bool StoredOtherwise() const { return !StoredName.empty() && StoredName != Name; }
 };
 
 // The JSON name of a result: "runs", "missing", "directory",
@@ -83,7 +93,7 @@ struct CopyVersion {
 struct Explanation {
   std::string Name;
   std::vector<SearchStep> Steps;
-  std::vector<std::string> Found;  // every copy that runs, in search order; the first runs
+  std::vector<std::string> Found;  // every copy that runs (as stored), in search order; the first runs
   LinkChain Links;                 // of the first
   std::optional<ScriptInterpreter> Interpreter;
   std::optional<AppAlias> Alias;

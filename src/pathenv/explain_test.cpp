@@ -54,6 +54,25 @@ TEST(ExplainCommand, EachPieceSkippedWithItsReasonOrSearched) {
   (void)b;
 }
 
+TEST(ExplainCommand, FoundFileNamedAsTheDirectoryKeepsIt) {
+  if (!platform::FileNamesIgnoreCase()) GTEST_SKIP() << "names are exact here";
+  TempTree tree;
+  MakeCommand(tree, "a");  // tool.exe
+  SearchRules rules = SystemSearchRules(tree.Path("a"), false);
+  rules.CurrentDirFirst = false;
+  rules.Extensions = {".EXE"};
+  const Explanation e = ExplainCommand("TOOL", rules);
+  ASSERT_EQ(e.Steps.size(), 1u);
+  ASSERT_EQ(e.Steps[0].Tries.size(), 2u);
+  const NameTry& found = e.Steps[0].Tries[1];
+  EXPECT_EQ(found.Name, "TOOL.EXE");  // as asked
+  EXPECT_EQ(found.StoredName, "tool.exe");
+  EXPECT_TRUE(e.Steps[0].Tries[0].StoredName.empty());  // no such entry
+  ASSERT_EQ(e.Found.size(), 1u);
+  EXPECT_EQ(e.Found[0], found.Path.substr(0, found.Path.size() - 8) + "tool.exe");
+  EXPECT_EQ(e.Versions.at(0).Path, e.Found[0]);
+}
+
 TEST(ExplainCommand, EmptyPieceAndCurrentDirFirstAsTheRulesSay) {
   TempTree tree;
   MakeCommand(tree, "here");

@@ -95,7 +95,8 @@ void WriteStep(const SearchStep& step) {
   for (std::size_t i = 0; i < step.Tries.size(); ++i) {
     const NameTry& attempt = step.Tries[i];
     if (i > 0) Output().Write(", ");
-    const std::string text = Safe(attempt.Name) + " " + TryText(attempt.Answer);
+    std::string text = Safe(attempt.Name) + " " + TryText(attempt.Answer);
+    if (attempt.StoredOtherwise()) text += " (" + Safe(attempt.StoredName) + ")";
     if (attempt.Answer == NameTry::Result::kRuns)
       WriteColoredText(text, kGood);
     else
@@ -194,6 +195,10 @@ void WriteJsonStep(TJsonWriter& w, const SearchStep& step) {
     WriteJsonPath(w, attempt.Name);
     w.Key("path");
     WriteJsonPath(w, attempt.Path);
+    if (attempt.StoredOtherwise()) {
+      w.Key("stored");
+      WriteJsonPath(w, attempt.StoredName);
+    }
     w.Key("result").String(pathenv::NameTryResultName(attempt.Answer)).EndObject();
   }
   w.EndArray().Key("broken_links").BeginArray();

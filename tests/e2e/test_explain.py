@@ -223,3 +223,33 @@ def test_colours_on_a_terminal(dirscry, tmp_path):
     assert lines[4] == [(plain, b"  runs: "), (green, a + b"/tool")]
     assert lines[5] == [(plain, b"  shadows: "), (grey, b + b"/tool")]
     assert [(red, b"  not found: no place holds a gone that runs")] in lines
+
+
+def test_found_file_named_as_stored_as_the_listing_names_it(dirscry, tmp_path):
+    if not dirscry.is_windows:
+        pytest.skip("Linux file names are exact: what is asked is what is stored")
+    command(tmp_path / "a" / "tool.exe")
+    command(tmp_path / "b" / "Tool.Exe")
+    path = [tmp_path / "a", tmp_path / "b"]
+    r = explain(dirscry, ["TOOL"], path, tmp_path)
+    a, b = dirscry.path(tmp_path / "a"), dirscry.path(tmp_path / "b")
+    # The names asked stay as asked; what they found is named as stored.
+    assert (r.code, r.lines[2:]) == (0, [
+        f"  1. {a}: TOOL missing, TOOL.COM missing, TOOL.EXE runs (tool.exe), TOOL.BAT missing",
+        f"  2. {b}: TOOL missing, TOOL.COM missing, TOOL.EXE runs (Tool.Exe), TOOL.BAT missing",
+        f"  runs: {a}\\tool.exe",
+        f"  shadows: {b}\\Tool.Exe",
+        note(dirscry, "TOOL"),
+    ])
+    # As the -x listing names them.
+    listing = dirscry.run(["TOOL", "-x", "--conflicts"], path=path, cwd=tmp_path,
+                          env={"PATHEXT": PATHEXT})
+    assert listing.lines == [f"{a}\\tool.exe", f"{b}\\Tool.Exe"]
+    [data] = records(explain(dirscry, ["TOOL", "--json"], path, tmp_path))
+    runs = data["steps"][1]["names"][2]
+    assert (runs["name"], runs["path"], runs["stored"]) == (
+        {"text": "TOOL.EXE"}, {"text": f"{a}\\TOOL.EXE"}, {"text": "tool.exe"})
+    assert "stored" not in data["steps"][1]["names"][0]  # missing: nothing stored
+    assert (data["runs"], data["versions"][1]["path"]) == (
+        {"text": f"{a}\\tool.exe"}, {"text": f"{b}\\Tool.Exe"})
+    assert explain(dirscry, ["TOOL", "-0"], path, tmp_path).out == f"{a}\\tool.exe\0".encode()
