@@ -126,4 +126,50 @@ TEST(ReadBlocksOnce, AStopEndsThePassEarly) {
   }
 }
 
+// Passes on several threads, their helpers among them, feed their consumers
+// no more at once than the hashing slots allow, and each still gets all of
+// its stream.
+TEST(ReadBlocksOnce, ConsumersAreFedNoMoreAtOnceThanTheHashingSlots) {
+  for (const unsigned count : {1u, 2u}) {
+    for (const std::size_t helpers : {0u, 2u}) {
+      SCOPED_TRACE(std::to_string(count) + " slots, " + std::to_string(helpers) + " helpers");
+      support::Slots slots(count);
+      std::atomic<unsigned> inside{0}, most{0};
+      const auto counted = [&](TFed& fed) -> TBlockConsumer {
+        return [&inside, &most, consume = fed.Consumer()](const std::uint8_t* data,
+                                                           std::size_t size) {
+          const unsigned now = inside.fetch_add(1) + 1;
+          unsigned seen = most.load();
+          while (now > seen && !most.compare_exchange_weak(seen, now)) {
+          }
+          consume(data, size);
+          std::this_thread::yield();
+          inside.fetch_sub(1);
+        };
+      };
+      constexpr int kPasses = 3;
+      std::vector<std::thread> passes;
+      std::vector<TFed> readers(kPasses), fed(kPasses * helpers);
+      std::vector<std::string> data(kPasses);
+      for (int p = 0; p < kPasses; ++p) {
+        std::vector<TBlockConsumer> consumers;
+        for (std::size_t h = 0; h < helpers; ++h) consumers.push_back(counted(fed[p * helpers + h]));
+        passes.emplace_back([&, p, onReader = counted(readers[p]), consumers] {
+          TMemoryStream stream(PatternBytes(6 * kSideBySideBlockSize + p));
+          data[p] = stream.Data;
+          TBlockPassControl control;
+          control.Hashing = &slots;
+          EXPECT_TRUE(ReadBlocksOnce(stream, 64512, onReader, consumers, control));
+        });
+      }
+      for (std::thread& t : passes) t.join();
+      EXPECT_LE(most.load(), count);
+      for (int p = 0; p < kPasses; ++p) {
+        EXPECT_TRUE(readers[p].bytes == data[p]);
+        for (std::size_t h = 0; h < helpers; ++h) EXPECT_TRUE(fed[p * helpers + h].bytes == data[p]);
+      }
+    }
+  }
+}
+
 }  // namespace
