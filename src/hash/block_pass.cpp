@@ -21,10 +21,7 @@ bool ReadOnOneThread(TM_Stream& stream, std::size_t blockSize, const TBlockConsu
   while (!Stopped(control)) {
     const std::size_t got = ReadNextBlock(stream, buffer.data(), blockSize);
     if (got == 0) return true;
-    if (onReader) {
-      const support::Slots::Held held(control.Hashing);
-      onReader(buffer.data(), got);
-    }
+    if (onReader) onReader(buffer.data(), got);
     if (control.OnBlock) control.OnBlock(got);
   }
   return false;
@@ -132,12 +129,9 @@ bool ReadSideBySide(TM_Stream& stream, const TBlockConsumer& onReader,
   } helpers{ring, {}};
   helpers.threads.reserve(sideBySide.size());
   for (std::size_t i = 0; i < sideBySide.size(); ++i) {
-    helpers.threads.emplace_back([&ring, &errors, &sideBySide, &control, i] {
+    helpers.threads.emplace_back([&ring, &errors, &sideBySide, i] {
       try {
-        ring.Drain([&](const std::uint8_t* data, std::size_t size) {
-          const support::Slots::Held held(control.Hashing);
-          sideBySide[i](data, size);
-        });
+        ring.Drain(sideBySide[i]);
       } catch (...) {
         errors[i] = std::current_exception();
         ring.Fail();
@@ -156,10 +150,7 @@ bool ReadSideBySide(TM_Stream& stream, const TBlockConsumer& onReader,
     const std::size_t got = ReadNextBlock(stream, buffer, kSideBySideBlockSize);
     if (got == 0) break;
     ring.Publish(block, got);
-    if (onReader) {
-      const support::Slots::Held held(control.Hashing);
-      onReader(buffer, got);
-    }
+    if (onReader) onReader(buffer, got);
     if (control.OnBlock) control.OnBlock(got);
   }
   helpers.Release(!stopped);

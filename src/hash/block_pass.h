@@ -9,7 +9,6 @@
 #include <span>
 
 #include "hash/stream.h"
-#include "support/slots.h"
 
 using TBlockConsumer = std::function<void(const std::uint8_t* data, std::size_t size)>;
 
@@ -18,10 +17,6 @@ struct TBlockPassControl {
   const std::atomic<bool>* Stop = nullptr;
   // Called on the reading thread after each block with its size.
   std::function<void(std::size_t size)> OnBlock;
-  // When set, a slot of it is held while a block is fed to a consumer, and
-  // only then: threads that mostly wait on storage can outnumber the cores
-  // while the hashing they do is held to them. Null: no limit.
-  support::Slots* Hashing = nullptr;
 };
 
 // Blocks of a pass with helper threads, and how many of them may be held at

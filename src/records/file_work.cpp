@@ -35,12 +35,6 @@ unsigned StorageJobCount(const TAppParams& Params) {
   return JobCount(Params) * kStorageRequestsPerCore;
 }
 
-unsigned HashingSlotCount(const TAppParams& Params, unsigned Threads) {
-  if (Params.Jobs > 0) return 0;
-  const unsigned cores = JobCount(Params);
-  return Threads > cores ? cores : 0;
-}
-
 std::int64_t FileWorkOf(const TFileExtInfo& File, bool Digests) {
   return kFileCost + (Digests && File.Size > 0 ? File.Size : 0);
 }

@@ -21,13 +21,6 @@ unsigned JobCount(const TAppParams& Params);
 inline constexpr unsigned kStorageRequestsPerCore = 4;
 unsigned StorageJobCount(const TAppParams& Params);
 
-// The slots that hashing on Threads threads is held to (TBlockPassControl::
-// Hashing): one per usable processor when the threads outnumber them, so
-// that waiting on storage keeps many requests in flight while the hashing
-// stays at the cores. 0, no limit, with -j (its count is exact for all the
-// work) or when the threads are no more than the processors.
-unsigned HashingSlotCount(const TAppParams& Params, unsigned Threads);
-
 // The work of one file as the thread counts reckon it: 64 KiB (opening it,
 // a version block) plus its data when digests read all of it.
 std::int64_t FileWorkOf(const TFileExtInfo& File, bool Digests);

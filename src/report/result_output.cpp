@@ -14,7 +14,6 @@
 #include "platform/console.h"
 #include "platform/interrupt.h"
 #include "support/parallel_work.h"
-#include "support/slots.h"
 #include "support/strings.h"
 #include "support/time_logger.h"
 #include "text/terminal_safe.h"
@@ -184,9 +183,6 @@ bool WriteFileBatch(report::FileListWriter& Writer, const TFileInfoArray& Files,
   TDigestPassOptions pass;
   pass.SideBySide = JobCount(params) > 1;  // one large file uses the threads too
   pass.Control.Stop = &platform::InterruptFlag();
-  std::optional<support::Slots> hashing;
-  if (const unsigned slots = HashingSlotCount(params, threads)) hashing.emplace(slots);
-  pass.Control.Hashing = hashing ? &*hashing : nullptr;
   pass.Control.OnBlock = [&progress, threads](std::size_t size) {
     progress.AddBytes(static_cast<std::int64_t>(size));
     if (threads > 1) return;
