@@ -61,12 +61,13 @@ class Share:
         pairs = (line.split() for line in self.counts_file.read_text().splitlines())
         return {kind: int(count) for kind, count in pairs}
 
-    def requests_of(self, run) -> dict[str, int]:
-        """The requests the share answered while run() ran, by kind."""
+    def requests_of(self, run):
+        """What run() returned, and the requests the share answered
+        meanwhile, by kind."""
         before = self.counts()
-        run()
+        value = run()
         after = self.counts()
-        return {kind: after[kind] - before[kind] for kind in KINDS}
+        return value, {kind: after[kind] - before[kind] for kind in KINDS}
 
     def _stop(self) -> bytes:
         if os.path.ismount(self.mount):
@@ -216,29 +217,25 @@ def test_a_command_search_asks_each_piece_once_for_its_status_and_once_for_the_n
 
     def search(name: str, count: int):
         path = [share.mount / piece for piece in pieces[-count:]]
-        result = {}
-
-        def run():
-            result["r"] = dirscry.run([name, "-x"], path=path)
-        return share.requests_of(run), result["r"]
+        return share.requests_of(lambda: dirscry.run([name, "-x"], path=path))
 
     # The kernel keeps no names (as the share is mounted), so a lookup of
     # piece/name asks for the piece and then for the name: a status of the
     # piece (lookup, attributes) and a look for the name in it (lookup of the
     # piece, lookup of the name) are 4 requests, and no directory is listed.
-    one, r = search("absent", 1)
+    r, one = search("absent", 1)
     assert r.code == 2
-    six, r = search("absent", 6)
+    r, six = search("absent", 6)
     assert r.code == 2
     per_piece = {kind: (six[kind] - one[kind]) / 5 for kind in KINDS}
     assert per_piece["getattr"] <= 4, per_piece
     assert all(per_piece[kind] == 0 for kind in KINDS if kind != "getattr"), per_piece
     assert six["opendir"] == six["readdir"] == six["open"] == six["read"] == 0, six
 
-    found, r = search("tool", 6)
+    r, found = search("tool", 6)
     assert r.code == 0 and r.lines == [os.fspath(share.mount / pieces[-1] / "tool")]
     assert found["opendir"] == found["readdir"] == found["open"] == found["read"] == 0, found
-    # The found name: its kind through links, may it run, and its record's
-    # status on top of the pieces' requests.
-    print("requests of a search that finds the name in the last of 6 pieces:", found)
-    assert found["access"] == 1
+    # The name found, on top of the pieces' requests: its kind through links
+    # and its record's status (3 requests each), whether it may run (the
+    # lookups and the access check).
+    assert found["getattr"] - six["getattr"] <= 10 and found["access"] == 1, (found, six)
