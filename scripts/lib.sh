@@ -19,6 +19,9 @@ PICTURE_PACKAGES=(python3-rich)
 # three shells; dpkg-shlibdeps and file, which CPack's Debian generator runs;
 # a YAML reader for the winget manifests).
 DOCS_TEST_PACKAGES=(groff-base man-db bash zsh fish dpkg-dev file python3-yaml "${PICTURE_PACKAGES[@]}")
+# ... and for the tests on a slow network share (a FUSE file system that
+# delays every request; skipped where the machine cannot mount it).
+SLOW_SHARE_TEST_PACKAGES=(fuse3 libfuse3-dev)
 # ... and for scripts/package.
 PACKAGE_PACKAGES=(dpkg-dev file lintian gzip)
 
