@@ -78,9 +78,10 @@ size_t ToUtf16(std::string_view text, std::vector<UChar>& out) {
   // converting the whole text would.
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
-  posix::RequireIcu().StrFromUtf8WithSub(out.data() + ascii, static_cast<int32_t>(text.size() - ascii), &length,
-                       text.data() + ascii, static_cast<int32_t>(text.size() - ascii), 0xFFFD,
-                       nullptr, &status);
+  const IcuFunctions& icu = posix::RequireIcu();
+  icu.StrFromUtf8WithSub(out.data() + ascii, static_cast<int32_t>(text.size() - ascii), &length,
+                         text.data() + ascii, static_cast<int32_t>(text.size() - ascii), 0xFFFD,
+                         nullptr, &status);
   if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) length = 0;
   return ascii + static_cast<size_t>(length);
 }
@@ -94,10 +95,11 @@ std::u16string FallbackForm(std::string_view text, bool ignoreCase) {
   if (!ignoreCase || units.empty()) return units;
   std::u16string folded(units.size() * 3, u'\0');
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t length = posix::RequireIcu().StrFoldCase(reinterpret_cast<UChar*>(folded.data()),
-                                       static_cast<int32_t>(folded.size()),
-                                       reinterpret_cast<const UChar*>(units.data()),
-                                       static_cast<int32_t>(units.size()), U_FOLD_CASE_DEFAULT, &status);
+  const IcuFunctions& icu = posix::RequireIcu();
+  const int32_t length = icu.StrFoldCase(reinterpret_cast<UChar*>(folded.data()),
+                                         static_cast<int32_t>(folded.size()),
+                                         reinterpret_cast<const UChar*>(units.data()),
+                                         static_cast<int32_t>(units.size()), U_FOLD_CASE_DEFAULT, &status);
   if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return units;
   folded.resize(static_cast<size_t>(length));
   return folded;
@@ -115,8 +117,8 @@ int CompareLocaleText(std::string_view a, std::string_view b, bool ignoreCase) {
   std::vector<UChar> ua, ub;
   const size_t na = ToUtf16(a, ua);
   const size_t nb = ToUtf16(b, ub);
-  const UCollationResult r = posix::RequireIcu().ColStrcoll(collator, ua.data(), static_cast<int32_t>(na), ub.data(),
-                                          static_cast<int32_t>(nb));
+  const UCollationResult r = posix::RequireIcu().ColStrcoll(collator, ua.data(), static_cast<int32_t>(na),
+                                                            ub.data(), static_cast<int32_t>(nb));
   return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
