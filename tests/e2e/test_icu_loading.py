@@ -6,10 +6,12 @@ ASCII its own way, a language name. The dynamic loader's own report
 from __future__ import annotations
 
 import re
+import subprocess
 
 import pytest
 
 from search_fixtures import listed, put
+from test_packages import cpack
 from test_version_info import pe_file, version_block
 
 
@@ -116,3 +118,19 @@ def test_without_a_usable_icu_a_run_that_needs_it_ends_with_one_line_naming_it(d
     r = dirscry.run(["*.txt", "-sb=name"], path=[ascii_dir], env=env)
     assert r.code == 0
     assert len(listed(r)) == len(ASCII)
+
+
+def test_the_program_links_no_icu_and_its_package_depends_on_the_one_it_opens(dirscry, tmp_path):
+    needed = subprocess.run(["readelf", "-d", str(dirscry.exe)], capture_output=True, text=True,
+                            check=True).stdout
+    assert "NEEDED" in needed and "libicu" not in needed
+    # A stripped program has no symbols to list, which nm reports as a failure.
+    symbols = subprocess.run(["nm", str(dirscry.exe)], capture_output=True, text=True).stdout
+    assert not re.search(r" [TtDdBbRr] (ucol|ucnv|uloc|u_str)\w*_\d+$", symbols, re.M)
+    common = next(n for n in icu_file_names(dirscry, tmp_path) if n.startswith("libicuuc.so."))
+    owner = subprocess.run(["dpkg-query", "-S", f"*/{common}"], capture_output=True, text=True,
+                           check=True).stdout.split(":")[0]
+    deb = cpack(dirscry, tmp_path / "out")[0]
+    depends = subprocess.run(["dpkg-deb", "--field", str(deb), "Depends"], capture_output=True, text=True,
+                             check=True).stdout.strip()
+    assert re.search(rf"(^|, ){re.escape(owner)}(,|$)", depends), depends
