@@ -1,11 +1,13 @@
 # Third-party libraries, found the ordinary way on each target.
 option(DIRSCRY_BENCH "Build the benchmarks (native target only)" ON)
-# Linux: ICU, libdeflate and the C++ runtime are linked into the program
-# (glibc stays shared). Most runs use none of them, and loading and
-# relocating the shared ones was most of a quick run's start-up; see
-# bench/README.md. ON links the shared libraries instead. libcrypto is
-# linked in neither case: the digests open libcrypto.so.3 on first use.
-option(DIRSCRY_SHARED_LIBS "Linux: link ICU, libdeflate and libstdc++ as shared libraries" OFF)
+# Linux: libdeflate and the C++ runtime are linked into the program (glibc
+# stays shared). Most runs use neither, and loading and relocating the shared
+# ones was most of a quick run's start-up; see bench/README.md. ON links the
+# shared libraries instead. libcrypto and ICU are linked in neither case:
+# the digests open libcrypto.so.3, and the locale sorts of non-ASCII names,
+# the language names and the code pages ICU's libicuuc and libicui18n, on
+# first use. Only their headers are needed to build.
+option(DIRSCRY_SHARED_LIBS "Linux: link libdeflate and libstdc++ as shared libraries" OFF)
 
 if(WIN32)
   # GoogleTest is built from Debian's source package for the cross target.

@@ -107,6 +107,24 @@ else()
   message(WARNING "No installed package holds libcrypto.so.3: the Debian package cannot name "
                   "the one the digests load")
 endif()
+# ICU is opened at run time too (libicuuc.so.N and libicui18n.so.N, N the
+# major version of the headers built against, libicu72 on Debian 12). Every
+# release of one major version has the functions used, so the name is enough.
+find_path(DIRSCRY_ICU_INCLUDE_DIR unicode/uvernum.h HINTS ${ICU_INCLUDE_DIRS} REQUIRED)
+file(STRINGS "${DIRSCRY_ICU_INCLUDE_DIR}/unicode/uvernum.h" icu_major_line
+     REGEX "^#define U_ICU_VERSION_MAJOR_NUM [0-9]+")
+string(REGEX MATCH "[0-9]+$" icu_major "${icu_major_line}")
+if(DIRSCRY_DPKG_QUERY)
+  execute_process(COMMAND ${DIRSCRY_DPKG_QUERY} -S "*/${CMAKE_LIBRARY_ARCHITECTURE}/libicuuc.so.${icu_major}"
+                  OUTPUT_VARIABLE icu_owner ERROR_QUIET RESULT_VARIABLE icu_query)
+endif()
+if(DIRSCRY_DPKG_QUERY AND icu_query EQUAL 0 AND icu_owner MATCHES "^([^:,\n]+)")
+  list(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}")
+  list(JOIN CPACK_DEBIAN_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+else()
+  message(WARNING "No installed package holds libicuuc.so.${icu_major}: the Debian package "
+                  "cannot name the ICU the program loads")
+endif()
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Dirscry finds files by name or wildcard mask in the directories of PATH\n"
     "and lists them, with optional sizes, times, attributes, CRC32, MD5,\n"

@@ -1,39 +1,41 @@
 #include "platform/collation.h"
 
-#include <unicode/ucol.h>
-#include <unicode/uloc.h>
-#include <unicode/ustring.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/posix/icu_library.h"
+#include "platform/posix/root_ascii_order.h"
+
 namespace platform {
 namespace {
 
+using posix::IcuFunctions;
+
 // The collator of the default locale, opened on first use so that runs that
-// sort nothing never load collation data.
+// sort nothing, or only ASCII names in a locale that orders them as the root
+// collation does (posix/root_ascii_order.h), never load ICU.
 class Collator {
  public:
-  explicit Collator(bool ignoreCase) {
+  explicit Collator(bool ignoreCase) : icu_(posix::RequireIcu()) {
     UErrorCode status = U_ZERO_ERROR;
     // The C and POSIX locales map to a code-point tailoring in which case
     // differences are primary; the root order is the neutral linguistic one.
-    const char* locale = uloc_getDefault();
+    const char* locale = icu_.LocGetDefault();
     if (locale == nullptr || std::strncmp(locale, "en_US_POSIX", 11) == 0) locale = "";
-    collator_ = ucol_open(locale, &status);
+    collator_ = icu_.ColOpen(locale, &status);
     if (U_FAILURE(status)) {
-      if (collator_ != nullptr) ucol_close(collator_);
+      if (collator_ != nullptr) icu_.ColClose(collator_);
       collator_ = nullptr;
       return;
     }
     // Ignoring case: letters, then accents, count; case does not.
-    if (ignoreCase) ucol_setStrength(collator_, UCOL_SECONDARY);
+    if (ignoreCase) icu_.ColSetStrength(collator_, UCOL_SECONDARY);
   }
   ~Collator() {
-    if (collator_ != nullptr) ucol_close(collator_);
+    if (collator_ != nullptr) icu_.ColClose(collator_);
   }
   Collator(const Collator&) = delete;
   Collator& operator=(const Collator&) = delete;
@@ -41,6 +43,7 @@ class Collator {
   const UCollator* Get() const { return collator_; }
 
  private:
+  const IcuFunctions& icu_;
   UCollator* collator_ = nullptr;
 };
 
@@ -75,9 +78,10 @@ size_t ToUtf16(std::string_view text, std::vector<UChar>& out) {
   // converting the whole text would.
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(out.data() + ascii, static_cast<int32_t>(text.size() - ascii), &length,
-                       text.data() + ascii, static_cast<int32_t>(text.size() - ascii), 0xFFFD,
-                       nullptr, &status);
+  const IcuFunctions& icu = posix::RequireIcu();
+  icu.StrFromUtf8WithSub(out.data() + ascii, static_cast<int32_t>(text.size() - ascii), &length,
+                         text.data() + ascii, static_cast<int32_t>(text.size() - ascii), 0xFFFD,
+                         nullptr, &status);
   if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) length = 0;
   return ascii + static_cast<size_t>(length);
 }
@@ -91,10 +95,11 @@ std::u16string FallbackForm(std::string_view text, bool ignoreCase) {
   if (!ignoreCase || units.empty()) return units;
   std::u16string folded(units.size() * 3, u'\0');
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t length = u_strFoldCase(reinterpret_cast<UChar*>(folded.data()),
-                                       static_cast<int32_t>(folded.size()),
-                                       reinterpret_cast<const UChar*>(units.data()),
-                                       static_cast<int32_t>(units.size()), U_FOLD_CASE_DEFAULT, &status);
+  const IcuFunctions& icu = posix::RequireIcu();
+  const int32_t length = icu.StrFoldCase(reinterpret_cast<UChar*>(folded.data()),
+                                         static_cast<int32_t>(folded.size()),
+                                         reinterpret_cast<const UChar*>(units.data()),
+                                         static_cast<int32_t>(units.size()), U_FOLD_CASE_DEFAULT, &status);
   if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return units;
   folded.resize(static_cast<size_t>(length));
   return folded;
@@ -105,13 +110,15 @@ int Sign(int value) { return (value > 0) - (value < 0); }
 }  // namespace
 
 int CompareLocaleText(std::string_view a, std::string_view b, bool ignoreCase) {
+  if (posix::DefaultLocaleOrdersAsciiAsRoot() && posix::IsAscii(a) && posix::IsAscii(b))
+    return posix::CompareRootAscii(a, b, ignoreCase);
   const UCollator* collator = GetCollator(ignoreCase);
   if (collator == nullptr) return Sign(FallbackForm(a, ignoreCase).compare(FallbackForm(b, ignoreCase)));
   std::vector<UChar> ua, ub;
   const size_t na = ToUtf16(a, ua);
   const size_t nb = ToUtf16(b, ub);
-  const UCollationResult r = ucol_strcoll(collator, ua.data(), static_cast<int32_t>(na), ub.data(),
-                                          static_cast<int32_t>(nb));
+  const UCollationResult r = posix::RequireIcu().ColStrcoll(collator, ua.data(), static_cast<int32_t>(na),
+                                                            ub.data(), static_cast<int32_t>(nb));
   return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
@@ -133,10 +140,11 @@ size_t SortKey(const UCollator* collator, std::string_view text, bool ignoreCase
   }
   const auto length = static_cast<int32_t>(ToUtf16(text, units));
   if (key.size() < static_cast<size_t>(length) * 4 + 16) key.resize(static_cast<size_t>(length) * 4 + 16);
-  int32_t n = ucol_getSortKey(collator, units.data(), length, key.data(), static_cast<int32_t>(key.size()));
+  const IcuFunctions& icu = posix::RequireIcu();
+  int32_t n = icu.ColGetSortKey(collator, units.data(), length, key.data(), static_cast<int32_t>(key.size()));
   if (n > static_cast<int32_t>(key.size())) {
     key.resize(static_cast<size_t>(n));
-    n = ucol_getSortKey(collator, units.data(), length, key.data(), static_cast<int32_t>(key.size()));
+    n = icu.ColGetSortKey(collator, units.data(), length, key.data(), static_cast<int32_t>(key.size()));
   }
   // The key ends in a zero byte that no key has inside, so dropping it keeps
   // the bytewise order.
@@ -147,7 +155,11 @@ size_t SortKey(const UCollator* collator, std::string_view text, bool ignoreCase
 
 CollationKeys::CollationKeys(const std::vector<std::string_view>& texts, bool ignoreCase)
     : ignoreCase_(ignoreCase) {
-  const UCollator* collator = GetCollator(ignoreCase);
+  // Keys of both kinds cannot be mixed: one text that is not ASCII puts
+  // every key in the collator's hands.
+  const bool rootAscii = posix::DefaultLocaleOrdersAsciiAsRoot() &&
+                         std::all_of(texts.begin(), texts.end(), posix::IsAscii);
+  const UCollator* collator = rootAscii ? nullptr : GetCollator(ignoreCase);
   heads_.reserve(texts.size());
   offsets_.reserve(texts.size() + 1);
   offsets_.push_back(0);
@@ -157,7 +169,14 @@ CollationKeys::CollationKeys(const std::vector<std::string_view>& texts, bool ig
   std::vector<UChar> units;
   std::vector<uint8_t> key;
   for (std::string_view text : texts) {
-    const size_t length = SortKey(collator, text, ignoreCase, units, key);
+    size_t length;
+    if (rootAscii) {
+      if (key.size() < posix::RootAsciiSortKeyCapacity(text.size()))
+        key.resize(posix::RootAsciiSortKeyCapacity(text.size()));
+      length = posix::RootAsciiSortKey(text, ignoreCase, key.data());
+    } else {
+      length = SortKey(collator, text, ignoreCase, units, key);
+    }
     // The head is the first eight bytes, big-endian, zero-padded. A key that
     // ends inside them pads with zeros, which sort before any byte a longer
     // key has there; so with equal heads either both keys end there, equal,

@@ -1,12 +1,13 @@
 #include "platform/console.h"
 
 #include <sys/stat.h>
-#include <unicode/ucnv.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
+
+#include "platform/posix/icu_library.h"
 
 namespace platform {
 
@@ -71,13 +72,14 @@ bool ChangeConsoleOutputCodePage(std::uint32_t) { return true; }
 
 namespace {
 
+// Only ever made once ICU is loaded.
 struct TConverterCloser {
-  void operator()(UConverter* c) const { ucnv_close(c); }
+  void operator()(UConverter* c) const { posix::SystemIcuLibrary().Functions().CnvClose(c); }
 };
 using TConverter = std::unique_ptr<UConverter, TConverterCloser>;
 
 // ICU's converter for a Windows code page number, or none.
-TConverter OpenConverter(std::uint32_t codePage) {
+TConverter OpenConverter(const posix::IcuFunctions& icu, std::uint32_t codePage) {
   std::string names[3];
   switch (codePage) {
     case 1200: names[0] = "UTF-16LE"; break;
@@ -100,7 +102,7 @@ TConverter OpenConverter(std::uint32_t codePage) {
   for (const std::string& name : names) {
     if (name.empty()) continue;
     UErrorCode status = U_ZERO_ERROR;
-    TConverter converter(ucnv_open(name.c_str(), &status));
+    TConverter converter(icu.CnvOpen(name.c_str(), &status));
     if (U_SUCCESS(status) && converter) return converter;
   }
   return nullptr;
@@ -110,16 +112,17 @@ TConverter OpenConverter(std::uint32_t codePage) {
 
 std::string Utf8ToCodePage(std::string_view utf8, std::uint32_t codePage) {
   if (codePage == 65001 || utf8.empty()) return std::string(utf8);
-  TConverter target = OpenConverter(codePage);
+  const posix::IcuFunctions& icu = posix::RequireIcu();
+  TConverter target = OpenConverter(icu, codePage);
   if (!target) return std::string(utf8);
   UErrorCode status = U_ZERO_ERROR;
-  TConverter source(ucnv_open("UTF-8", &status));
+  TConverter source(icu.CnvOpen("UTF-8", &status));
   if (U_FAILURE(status)) return std::string(utf8);
 
   std::string out(utf8.size() * 4 + 16, '\0');
   char* dest = out.data();
   const char* src = utf8.data();
-  ucnv_convertEx(target.get(), source.get(), &dest, out.data() + out.size(), &src,
+  icu.CnvConvertEx(target.get(), source.get(), &dest, out.data() + out.size(), &src,
                  utf8.data() + utf8.size(), nullptr, nullptr, nullptr, nullptr, true, true,
                  &status);
   if (U_FAILURE(status)) return std::string(utf8);

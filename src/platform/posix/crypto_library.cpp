@@ -1,36 +1,16 @@
 #include "platform/posix/crypto_library.h"
 
-#include <dlfcn.h>
-
-#include <type_traits>
+#include "platform/posix/shared_library.h"
 
 namespace platform::posix {
-namespace {
-
-// The loader's message for the call that just failed (per thread).
-std::string LoaderError() {
-  const char* text = dlerror();
-  return text != nullptr ? text : "unknown loader error";
-}
-
-}  // namespace
 
 CryptoLibrary::CryptoLibrary(const char* fileName) {
-  // RTLD_NOW: everything libcrypto needs is bound here, once, rather than on
-  // the digest threads' first calls.
-  void* handle = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    error_ = LoaderError();
-    return;
-  }
-  // None of these functions is ever null in a real libcrypto, so a null
-  // answer means the symbol is missing.
+  // Bound at once, rather than on the digest threads' first calls.
+  void* handle = OpenSharedLibrary(fileName, error_);
+  if (handle == nullptr) return;
   bool complete = true;
   auto resolve = [&](const char* name, auto& function) {
-    if (!complete) return;
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-    complete = function != nullptr;
-    if (!complete) error_ = LoaderError();
+    complete = complete && ResolveFunction(handle, name, function, error_);
   };
   CryptoFunctions& f = functions_;
   resolve("EVP_MD_fetch", f.MdFetch);
@@ -42,7 +22,7 @@ CryptoLibrary::CryptoLibrary(const char* fileName) {
   resolve("EVP_DigestFinal_ex", f.DigestFinal);
   if (!complete) {
     functions_ = CryptoFunctions{};
-    dlclose(handle);  // nothing of it was used
+    CloseSharedLibrary(handle);  // nothing of it was used
     return;
   }
   loaded_ = true;

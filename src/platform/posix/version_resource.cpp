@@ -5,13 +5,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unicode/uloc.h>
-#include <unicode/ustring.h>
 
 #include <cerrno>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/posix/icu_library.h"
 #include "platform/posix/path_at.h"
 #include "platform/usable_name.h"
 
@@ -59,15 +58,16 @@ bool SystemQueryVersionText(std::span<const std::uint8_t>, const std::string&, s
 namespace {
 
 std::string LanguageNameFromIcu(std::uint16_t languageId) {
+  const posix::IcuFunctions& icu = posix::RequireIcu();
   char locale[ULOC_FULLNAME_CAPACITY] = {};
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t localeLength = uloc_getLocaleForLCID(languageId, locale, sizeof locale, &status);
+  const int32_t localeLength = icu.LocGetLocaleForLcid(languageId, locale, sizeof locale, &status);
   if (U_FAILURE(status) || localeLength <= 0 || localeLength >= static_cast<int32_t>(sizeof locale)) {
     return {};
   }
   UChar name[256] = {};
   status = U_ZERO_ERROR;
-  int32_t length = uloc_getDisplayName(locale, "en", name, 255, &status);
+  int32_t length = icu.LocGetDisplayName(locale, "en", name, 255, &status);
   if (status == U_BUFFER_OVERFLOW_ERROR) {
     length = 255;  // as much as a 256-character buffer holds
   } else if (U_FAILURE(status)) {
@@ -77,7 +77,7 @@ std::string LanguageNameFromIcu(std::uint16_t languageId) {
   char utf8[256 * 3 + 1];
   int32_t utf8Length = 0;
   status = U_ZERO_ERROR;
-  u_strToUTF8WithSub(utf8, sizeof utf8, &utf8Length, name, length, 0xFFFD, nullptr, &status);
+  icu.StrToUtf8WithSub(utf8, sizeof utf8, &utf8Length, name, length, 0xFFFD, nullptr, &status);
   if (U_FAILURE(status)) return {};
   return std::string(utf8, static_cast<std::size_t>(utf8Length));
 }
