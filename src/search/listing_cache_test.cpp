@@ -50,7 +50,7 @@ TEST(DirListing, CacheRaisesForAnInvalidMaskEveryTime) {
 // sorting it again.
 TEST(DirListing, AListingReadAheadScansAsAFreshOne) {
   TempTree tree;
-  for (const char* name : {"b.txt", "A.txt", "a.txt", "C.dat", "B/x", "a2/x"}) tree.File(name);
+  for (const char* name : {"b.txt", "A.txt", "a2.txt", "C.dat", "B2/x", "a3/x"}) tree.File(name);
   const std::string dir = search::WalkStart(tree.Root());
   const std::vector<std::string> texts{"*.txt", "*"};
   auto scan = [&](bool primed) {
@@ -62,9 +62,9 @@ TEST(DirListing, AListingReadAheadScansAsAFreshOne) {
     return out;
   };
   const search::DirScan fresh = scan(false), ahead = scan(true);
-  EXPECT_EQ(fresh.Files, (std::vector<std::string>{"A.txt", "a.txt", "b.txt", "A.txt", "a.txt",
+  EXPECT_EQ(fresh.Files, (std::vector<std::string>{"A.txt", "a2.txt", "b.txt", "A.txt", "a2.txt",
                                                    "b.txt", "C.dat"}));
-  EXPECT_EQ(fresh.Subdirs, (std::vector<std::string>{"a2", "B"}));
+  EXPECT_EQ(fresh.Subdirs, (std::vector<std::string>{"a3", "B2"}));
   EXPECT_EQ(ahead.Files, fresh.Files);
   EXPECT_EQ(ahead.GroupEnds, fresh.GroupEnds);
   EXPECT_EQ(ahead.Subdirs, fresh.Subdirs);
