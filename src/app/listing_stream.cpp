@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/console.h"
 #include "console/output.h"
 #include "platform/clock.h"
 #include "platform/interrupt.h"
@@ -21,7 +22,9 @@ constexpr std::int64_t kBatchAgeMs = 50;
 
 app::ListingStream::ListingStream(const TAppParams& params, TConsoleColors errorColors,
                                   TVXSimpleLogger& logger)
-    : writer_(params, errorColors, logger, 0), threads_(StorageJobCount(params)) {
+    : writer_(params, errorColors, logger, 0),
+      threads_(StorageJobCount(params)),
+      statusNeed_(records::ListingStatusNeed(params, ConsoleAvailable(Output()))) {
   pending_.reserve(kBatchFiles);
 }
 
@@ -40,7 +43,7 @@ bool app::ListingStream::Finish() { return stopped_ ? false : WritePending(true)
 
 bool app::ListingStream::WritePending(bool last) {
   if (pending_.empty()) return true;
-  FillFileStatus(pending_, 0, threads_, &platform::InterruptFlag());
+  FillFileStatus(pending_, 0, threads_, &platform::InterruptFlag(), statusNeed_);
   if (last) {
     // Nothing more comes: the progress line can tell the totals (all of
     // them when the search was done within the first batch, as it mostly is).

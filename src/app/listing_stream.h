@@ -35,6 +35,7 @@ class ListingStream {
   TFileInfoArray pending_;
   std::int64_t oldestPendingMs_ = 0;
   unsigned threads_;
+  records::StatusNeed statusNeed_;
   bool stopped_ = false;
 };
 

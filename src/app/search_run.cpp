@@ -9,6 +9,7 @@
 #include "pathenv/path_list.h"
 #include "records/file_work.h"
 #include "report/result_output.h"
+#include "console/console.h"
 #include "console/output.h"
 #include "platform/console.h"
 #include "platform/filesystem.h"
@@ -135,7 +136,8 @@ bool TApp::CollectFileList(TVXFileSearcher& searcher, report::ShownTotals& total
     if (p.ShowConflicts)
       files = BuildConflictList(names, ConflictOptionsOf(p, JobCount(p)));
     else
-      FillFileInfoArray(names, files, StorageJobCount(p), &platform::InterruptFlag());
+      FillFileInfoArray(names, files, StorageJobCount(p), &platform::InterruptFlag(),
+                        records::ListingStatusNeed(p, ConsoleAvailable(Output())));
   }
   if (Interrupted()) return false;
   if (p.Quiet) {

@@ -192,7 +192,10 @@ class FileStatusReader {
   FileStatusReader(const FileStatusReader&) = delete;
   FileStatusReader& operator=(const FileStatusReader&) = delete;
 
-  bool Query(const std::string& name, FileStatus& status);
+  // Without withTimes the times may be left out (HasTimes false): Linux then
+  // neither asks for them nor converts them to local time, so a run that
+  // shows no time never reads the time zone.
+  bool Query(const std::string& name, FileStatus& status, bool withTimes = true);
 
  private:
   struct State;

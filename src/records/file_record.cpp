@@ -8,11 +8,9 @@ namespace {
 // Collects the errors of one file, with the name shown as the request asks.
 class ErrorCollector {
  public:
+  // The name is made safe only for an error: most files have none.
   ErrorCollector(const std::string& fileName, bool escape, std::vector<records::FileError>& errors)
-      : name_(fileName),
-        shown_(escape ? TerminalSafeText(fileName) : fileName),
-        escape_(escape),
-        errors_(errors) {}
+      : name_(fileName), escape_(escape), errors_(errors) {}
 
   // Cannot read <part> of the file: "<name>"
   void ReadError(const char* part, const char* context) {
@@ -33,14 +31,14 @@ class ErrorCollector {
     // The name in yellow, as it stands, whatever markup it looks like; the
     // system's reason after it, as plain text.
     const std::string why = reason.empty() ? "" : " (" + reason + ")";
+    const std::string shown = escape_ ? TerminalSafeText(name_) : name_;
     errors_.push_back(records::FileError{context,
-                                         tagged + TaggedLiteral("\"" + shown_ + "\"", "yellow") +
+                                         tagged + TaggedLiteral("\"" + shown + "\"", "yellow") +
                                              UntaggedLiteral(escape_ ? TerminalSafeText(why) : why),
                                          plain + "\"" + name_ + "\"" + why});
   }
 
   const std::string& name_;
-  std::string shown_;  // as the error list shows it
   bool escape_;
   std::vector<records::FileError>& errors_;
 };

@@ -15,13 +15,16 @@ namespace {
 // share a directory handle, few enough that the threads share the work well.
 constexpr std::size_t kStatusChunk = 256;
 
-void FillStatus(TFileExtInfo& entry, TFileInfoReader& reader, TFileInfoRec& info) {
+void FillStatus(TFileExtInfo& entry, TFileInfoReader& reader, TFileInfoRec& info,
+                bool withTimes) {
   const std::string& name = entry.FileName;
-  if (reader.Read(name, info)) {
+  if (reader.Read(name, info, withTimes)) {
     entry.Size = info.Size;
-    entry.CreationTime = info.CreationTime;
-    entry.LastWriteTime = info.LastWriteTime;
-    entry.LastAccessTime = info.LastAccessTime;
+    if (withTimes) {  // else they stay 0 on every target, whatever the system gave
+      entry.CreationTime = info.CreationTime;
+      entry.LastWriteTime = info.LastWriteTime;
+      entry.LastAccessTime = info.LastAccessTime;
+    }
     entry.Attrs = info.AttrsValid ? info.Attrs : -1;
     entry.ExecuteBit = info.ExecuteBit;
     if (info.AttrsValid && (info.Attrs & platform::kFileAttrReparsePoint) != 0)
@@ -38,7 +41,7 @@ void FillStatus(TFileExtInfo& entry, TFileInfoReader& reader, TFileInfoRec& info
 }  // namespace
 
 void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr, unsigned Threads,
-                       const std::atomic<bool>* Stop) {
+                       const std::atomic<bool>* Stop, records::StatusNeed Need) {
   const std::size_t first = Arr.size();
   const auto count = static_cast<std::size_t>(Names.Count());
   Arr.resize(first + count);
@@ -46,17 +49,23 @@ void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr, unsigned Th
   // status calls then run in chunks, each chunk's files sharing a reader.
   for (std::size_t i = 0; i < count; ++i)
     Arr[first + i].FileName = Names.GetItems(static_cast<std::int32_t>(i));
-  FillFileStatus(Arr, first, Threads, Stop);
+  FillFileStatus(Arr, first, Threads, Stop, Need);
 }
 
 void FillFileStatus(TFileInfoArray& Arr, std::size_t First, unsigned Threads,
-                    const std::atomic<bool>* Stop) {
+                    const std::atomic<bool>* Stop, records::StatusNeed Need) {
+  if (Need == records::StatusNeed::kNone) {
+    // Nothing reads the status: each entry stays as an unreadable one reads.
+    for (std::size_t i = First; i < Arr.size(); ++i) Arr[i].Size = -1;
+    return;
+  }
+  const bool withTimes = Need == records::StatusNeed::kAll;
   const std::size_t count = First < Arr.size() ? Arr.size() - First : 0;
   ForEachChunk(count, Threads, kStatusChunk, [&](std::size_t begin, std::size_t end) {
     TFileInfoReader reader;
     TFileInfoRec info;
     if (Stop != nullptr && Stop->load(std::memory_order_relaxed)) return;
-    for (std::size_t i = begin; i < end; ++i) FillStatus(Arr[First + i], reader, info);
+    for (std::size_t i = begin; i < end; ++i) FillStatus(Arr[First + i], reader, info, withTimes);
   });
 }
 

@@ -29,18 +29,30 @@ struct TFileExtInfo {
 
 using TFileInfoArray = std::vector<TFileExtInfo>;
 
+namespace records {
+
+// How much of each found file's status (size, times, attributes, execute
+// bit, link target) a listing reads: none (each entry keeps times 0, Attrs
+// -1 and Size -1, as for a file whose status cannot be read, and costs no
+// call), all of it but the times (which stay 0), or all of it.
+enum class StatusNeed { kNone, kWithoutTimes, kAll };
+
+}  // namespace records
+
 // Appends one entry per name, in list order, with the file's information
-// (times 0, Attrs -1 and Size -1 when it cannot be read),
-// read on up to Threads threads; the entries are the same for any number.
-// When Stop (may be null) becomes true the reading ends between chunks of
-// files, the rest left unread (Ctrl-C: the run ends without them).
+// (times 0, Attrs -1 and Size -1 when it cannot be read, or Need leaves it
+// out), read on up to Threads threads; the entries are the same for any
+// number. When Stop (may be null) becomes true the reading ends between
+// chunks of files, the rest left unread (Ctrl-C: the run ends without them).
 void FillFileInfoArray(const TVXStrList& Names, TFileInfoArray& Arr, unsigned Threads = 1,
-                       const std::atomic<bool>* Stop = nullptr);
+                       const std::atomic<bool>* Stop = nullptr,
+                       records::StatusNeed Need = records::StatusNeed::kAll);
 
 // Reads the information of every entry from First on, whose FileName is set
 // (the rest as FillFileInfoArray leaves it), on up to Threads threads.
 void FillFileStatus(TFileInfoArray& Arr, std::size_t First, unsigned Threads = 1,
-                    const std::atomic<bool>* Stop = nullptr);
+                    const std::atomic<bool>* Stop = nullptr,
+                    records::StatusNeed Need = records::StatusNeed::kAll);
 
 // The largest Size of all entries, starting from 0.
 std::int64_t GetMaxFileSize(const TFileInfoArray& Arr);

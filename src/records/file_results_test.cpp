@@ -172,6 +172,38 @@ TEST(FileResults, FillFromNames) {
   }
 }
 
+// A listing that needs less of the status reads less: nothing at all leaves
+// each entry as an unreadable one, and without times they stay unknown.
+TEST(FileResults, FillReadsWhatTheListingNeeds) {
+  TempTree tree;
+  TVXStrList names;
+  names.Add(tree.File("a.txt", "hello"));
+  const struct {
+    records::StatusNeed need;
+    std::int64_t size;
+    bool attrs, times;
+  } cases[] = {
+      {records::StatusNeed::kNone, -1, false, false},
+      {records::StatusNeed::kWithoutTimes, 5, true, false},
+      {records::StatusNeed::kAll, 5, true, true},
+  };
+  for (const auto& c : cases) {
+    for (const unsigned threads : {1u, 4u}) {
+      TFileInfoArray arr;
+      FillFileInfoArray(names, arr, threads, nullptr, c.need);
+      ASSERT_EQ(arr.size(), 1u);
+      const TFileExtInfo& e = arr[0];
+      const int need = static_cast<int>(c.need);
+      EXPECT_EQ(e.FileName, names.GetItems(0)) << need;
+      EXPECT_EQ(e.Size, c.size) << need;
+      EXPECT_EQ(e.Attrs >= 0, c.attrs) << need;
+      EXPECT_EQ(e.LastWriteTime != 0, c.times) << need;
+      EXPECT_EQ(e.CreationTime != 0, c.times) << need;
+      EXPECT_EQ(e.LastAccessTime != 0, c.times) << need;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

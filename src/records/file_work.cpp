@@ -23,6 +23,25 @@ bool ReadsFileData(const TAppParams& Params) {
          Params.ShowVersionInfo;
 }
 
+records::StatusNeed records::ListingStatusNeed(const TAppParams& params, bool colorsShown) {
+  // Columns, link targets and type colours belong to the text lines only:
+  // -0 writes names, --sums digests.
+  const bool text = params.ListingFormat == lfText;
+  const bool timeSort = params.SortBy == sbCreationTime || params.SortBy == sbLastWriteTime ||
+                        params.SortBy == sbLastAccessTime;
+  const bool timeColumn = params.ShowFileCreationTime || params.ShowFileLastWriteTime ||
+                          params.ShowFileLastAccessTime;
+  if (params.ShowConflicts || params.ListingFormat == lfJson || timeSort || (text && timeColumn))
+    return StatusNeed::kAll;
+  const bool otherColumn = params.ShowFileSizeBytes || params.ShowFileSize ||
+                           params.ShowFileAttrs || params.ShowLinkTargets;
+  const bool exeColour = colorsShown && params.HighlightExe;
+  if (ReadsFileData(params) || params.ShowSummary || params.SortBy == sbSize ||
+      (text && (otherColumn || exeColour)))
+    return StatusNeed::kWithoutTimes;
+  return StatusNeed::kNone;
+}
+
 unsigned JobCount(const TAppParams& Params) {
   if (Params.Jobs > 0) return static_cast<unsigned>(Params.Jobs);
   // Asked by every step of a run: the system is asked once.

@@ -10,6 +10,22 @@
 // Whether the listing reads file data at all (a digest or -vi asked for).
 bool ReadsFileData(const TAppParams& Params);
 
+namespace records {
+
+// How much of each listed file's status the listing of a run with params
+// uses: all of it for a time column or a time sort, JSON (every line has
+// size, times, attributes and link target) and --conflicts (whose list reads
+// its own); the rest but the times for a size or attribute column, -l's link
+// targets, the summary's total size, a size sort, reading file data (the
+// progress line and the threads' shares count bytes) and, where colours are
+// shown (colorsShown: ConsoleAvailable(Output())), the colour of a file with
+// an execute bit; none otherwise. -x's test, the -lm limits, -n, the
+// highlighted strings and name sorts need no status: a name-only line costs
+// no call beyond the listing.
+StatusNeed ListingStatusNeed(const TAppParams& params, bool colorsShown);
+
+}  // namespace records
+
 // The threads for per-file work: -j, else one per usable processor.
 unsigned JobCount(const TAppParams& Params);
 

@@ -36,8 +36,15 @@ std::string GetDateTimeStr(TDateTime Value, std::string_view DateTimeSeparator,
 std::string FormatFileLine(const TFileExtInfo& Info, const records::FileRecord& Record,
                            std::int32_t Number, std::int32_t SizeWidth,
                            const TDisplayParams& Params, bool EscapeName) {
-  const std::string& sep = Params.ListSeparator;
   std::string line;
+  AppendFileLine(line, Info, Record, Number, SizeWidth, Params, EscapeName);
+  return line;
+}
+
+void AppendFileLine(std::string& line, const TFileExtInfo& Info,
+                    const records::FileRecord& Record, std::int32_t Number,
+                    std::int32_t SizeWidth, const TDisplayParams& Params, bool EscapeName) {
+  const std::string& sep = Params.ListSeparator;
   if (Params.ShowFileNumbers) line += PadLeft(FormatThousands(Number), 3) + "." + sep;
 
   const bool sizeUnknown = Info.Size < 0;
@@ -70,7 +77,6 @@ std::string FormatFileLine(const TFileExtInfo& Info, const records::FileRecord& 
   line += EscapeName ? TerminalSafeText(Info.FileName) : Info.FileName;
   if (Params.ShowLinkTargets && !Info.LinkTarget.empty())
     line += " -> " + (EscapeName ? TerminalSafeText(Info.LinkTarget) : Info.LinkTarget);
-  return line;
 }
 
 std::string GetFileInfoStr(const TFileExtInfo& Info, std::int32_t Number, std::int32_t SizeWidth,

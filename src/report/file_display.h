@@ -23,6 +23,11 @@ struct FileRecord;
 std::string FormatFileLine(const TFileExtInfo& Info, const records::FileRecord& Record,
                            std::int32_t Number, std::int32_t SizeWidth,
                            const TDisplayParams& Params, bool EscapeName);
+// FormatFileLine appended to line, for a writer that keeps one buffer for
+// every line.
+void AppendFileLine(std::string& line, const TFileExtInfo& Info,
+                    const records::FileRecord& Record, std::int32_t Number,
+                    std::int32_t SizeWidth, const TDisplayParams& Params, bool EscapeName);
 
 // The same line with the record computed here: each reason a column cannot
 // be filled is added to Logger (the digests' before the other columns') and

@@ -142,13 +142,22 @@ void report::FileListWriter::Write(const TFileExtInfo& Info, const records::File
     return;
   }
   const bool error = !Record.Errors.empty();
-  parser_.ClearSegments();
-  parser_.Text = FormatFileLine(Info, Record, static_cast<std::int32_t>(totals_.FileCount),
-                                sizeWidth_, request_.Columns, escapeNames_);
-  parser_.SetDefaultColors(error ? errorColors_ : TypeColors(Info, params_));
-  parser_.Parse();
-  parser_.WriteSegments();
-  Output().WriteLn();
+  if (!ConsoleAvailable(Output()) && parser_.Highlights().empty()) {
+    // No colour reaches the output and nothing is marked: the line is its
+    // one segment, written as it stands from a buffer every line reuses.
+    line_.clear();
+    AppendFileLine(line_, Info, Record, static_cast<std::int32_t>(totals_.FileCount), sizeWidth_,
+                   request_.Columns, escapeNames_);
+    Output().WriteLn(line_);
+  } else {
+    parser_.ClearSegments();
+    parser_.Text = FormatFileLine(Info, Record, static_cast<std::int32_t>(totals_.FileCount),
+                                  sizeWidth_, request_.Columns, escapeNames_);
+    parser_.SetDefaultColors(error ? errorColors_ : TypeColors(Info, params_));
+    parser_.Parse();
+    parser_.WriteSegments();
+    Output().WriteLn();
+  }
 
   if (Record.VersionText || Record.Version) {
     parser_.ClearSegments();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "cli/app_params.h"
 #include "records/file_record.h"
@@ -57,6 +58,7 @@ class FileListWriter {
   records::FileRecordRequest request_;
   bool escapeNames_;
   TConColorParser parser_;
+  std::string line_;  // the line being written, when it goes out without colours
   ShownTotals totals_;
   std::unique_ptr<ProgressLine> progress_;
 };

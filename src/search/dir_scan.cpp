@@ -29,7 +29,8 @@ ScanMasks ScanMasks::Parsed() const {
 
 namespace {
 
-// The pass itself; forEach(fn, inNameOrder, wanted) runs fn over the entries.
+// The pass itself; forEach(fn, inNameOrder, wanted, inOrder) runs fn over the
+// entries and sets inOrder when they came in name order.
 template <typename ForEach>
 void Scan(ForEach&& forEach, const std::string& pattern, ScanMasks& masks,
           const ScanRequest& request, DirScan& out) {
@@ -71,8 +72,10 @@ void Scan(ForEach&& forEach, const std::string& pattern, ScanMasks& masks,
   };
   // The progress callback counts entries in name order, so then the whole
   // listing is put in that order; otherwise only what is found is.
-  out.Open = forEach(step, static_cast<bool>(onEntry), wanted);
-  if (!onEntry) {
+  bool inOrder = false;
+  out.Open = forEach(step, static_cast<bool>(onEntry), wanted, inOrder);
+  // What came in name order is found in name order: nothing to sort.
+  if (!onEntry && !inOrder) {
     std::vector<std::uint32_t> order = NameOrder(
         out.Subdirs.size(), [&](std::size_t i) -> const std::string& { return out.Subdirs[i]; });
     std::vector<std::string> dirs;
@@ -87,7 +90,7 @@ void Scan(ForEach&& forEach, const std::string& pattern, ScanMasks& masks,
     out.Ids = std::move(ids);
   }
   for (std::vector<std::string>& group : files) {
-    SortNames(group);
+    if (!inOrder) SortNames(group);
     for (std::string& name : group) out.Files.push_back(std::move(name));
     out.GroupEnds.push_back(out.Files.size());
   }
@@ -99,8 +102,9 @@ void ScanCached(ListingCache& cache, const std::string& dir, ScanMasks& masks,
                 const ScanRequest& request, DirScan& out) {
   const std::string pattern = AllEntriesPattern(dir);
   Scan(
-      [&](auto&& fn, bool inNameOrder, auto&& wanted) {
-        return cache.ForEachEntry(pattern, fn, inNameOrder, wanted, request.WithSubdirs);
+      [&](auto&& fn, bool inNameOrder, auto&& wanted, bool& inOrder) {
+        return cache.ForEachEntry(pattern, fn, inNameOrder, wanted, request.WithSubdirs,
+                                  &inOrder);
       },
       pattern, masks, request, out);
 }
@@ -109,7 +113,7 @@ void ScanListed(const std::string& dir, ScanMasks& masks, const ScanRequest& req
                 DirScan& out, const std::atomic<bool>* stop) {
   const std::string pattern = AllEntriesPattern(dir);
   Scan(
-      [&](auto&& fn, bool, auto&& wanted) {
+      [&](auto&& fn, bool, auto&& wanted, bool&) {
         return ForEachListed(pattern, request.WithSubdirs, fn, wanted, stop);
       },
       pattern, masks, request, out);

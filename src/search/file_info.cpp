@@ -89,10 +89,10 @@ bool GetFileInfo(const std::string& FileName, TFileInfoRec& Info, bool NamesOnly
   return true;
 }
 
-bool TFileInfoReader::Read(const std::string& FileName, TFileInfoRec& Info) {
+bool TFileInfoReader::Read(const std::string& FileName, TFileInfoRec& Info, bool withTimes) {
   Info = TFileInfoRec{};
   platform::FileStatus status;
-  if (!reader_.Query(FileName, status)) return false;
+  if (!reader_.Query(FileName, status, withTimes)) return false;
   TakeStatus(status, Info);
   return true;
 }

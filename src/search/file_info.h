@@ -43,9 +43,10 @@ bool GetFileInfo(const std::string& FileName, TFileInfoRec& Info, bool NamesOnly
 // GetFileInfo with NamesOnly false for many files in a row, leaving out the
 // name parts (they stay empty): for callers that need only attributes, size
 // and times. Consecutive files of one directory share a handle to it.
+// Without withTimes the times may stay 0 (platform::FileStatusReader).
 class TFileInfoReader {
  public:
-  bool Read(const std::string& FileName, TFileInfoRec& Info);
+  bool Read(const std::string& FileName, TFileInfoRec& Info, bool withTimes = true);
 
  private:
   platform::FileStatusReader reader_;

@@ -52,6 +52,15 @@ std::string FoundPathPrefix(const std::string& startDir);
 // The key a name sorts by in name order: the name upper-cased.
 std::string NameKey(const std::string& name);
 
+// The first eight bytes of key as a big-endian number (missing bytes 0): two
+// keys whose heads differ compare as their heads do.
+inline std::uint64_t KeyHead(std::string_view key) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    head = (head << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+  return head;
+}
+
 // The order NTFS keeps a directory's entries in: by the upper-cased name,
 // then, for names that differ only in case, by the bytes. Linux delivers them
 // in its hash order, and other Windows file systems in their own, so the
@@ -64,13 +73,26 @@ std::vector<std::uint32_t> NameOrder(std::size_t count, NameAt&& nameAt) {
   std::vector<std::string> keys;
   keys.reserve(count);
   for (std::size_t i = 0; i < count; ++i) keys.push_back(NameKey(nameAt(i)));
+  // Each key's first bytes as one number, so that most comparisons are one
+  // integer comparison (keys that differ there differ in that order).
+  std::vector<std::uint64_t> heads(count);
+  for (std::size_t i = 0; i < count; ++i) heads[i] = KeyHead(keys[i]);
   std::vector<std::uint32_t> order(count);
   for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t l, std::uint32_t r) {
+  const auto before = [&](std::uint32_t l, std::uint32_t r) {
+    if (heads[l] != heads[r]) return heads[l] < heads[r];
     const int byKey = keys[l].compare(keys[r]);
     if (byKey != 0) return byKey < 0;
     return nameAt(l) < nameAt(r);
-  });
+  };
+  // Names that come in order, or in reverse order, cost one pass: files are
+  // often made in name order, and tmpfs lists the newest entry first.
+  if (std::is_sorted(order.begin(), order.end(), before)) return order;
+  if (std::is_sorted(order.rbegin(), order.rend(), before)) {
+    std::reverse(order.begin(), order.end());
+    return order;
+  }
+  std::sort(order.begin(), order.end(), before);
   return order;
 }
 

@@ -7,6 +7,7 @@ ListingAhead ReadListingAhead(const std::string& startDir) {
   // The pattern a search lists its start directory's files by.
   ahead.pattern_ = AllEntriesPattern(WalkStart(startDir));
   ahead.listing_ = std::make_unique<Listing>(ReadListing(ahead.pattern_, false));
+  SortByName(*ahead.listing_);
   return ahead;
 }
 

@@ -18,8 +18,8 @@
 
 namespace search {
 
-// The listing of a start directory read ahead of the search, on any thread:
-// the entries a search reads there first, in the same order.
+// The listing of a start directory read ahead of the search, on any thread,
+// and put in name order there, so the search's own thread need not sort it.
 // ListingCache::Prime hands it to the search.
 class ListingAhead {
  public:
@@ -73,10 +73,12 @@ class ListingCache {
   // holds), until fn returns false. The entry is passed by reference so that
   // a settled kind is kept with a remembered directory. With identify, a
   // listing read now identifies its directories (a walk's loop check needs
-  // that). False when the listing cannot be started.
+  // that). inOrder (may be null) tells whether the entries came in name
+  // order. False when the listing cannot be started.
   template <typename Fn, typename Wanted = AllNames>
   bool ForEachEntry(const std::string& pattern, Fn&& fn, bool inNameOrder = true,
-                    Wanted&& wanted = {}, bool identify = false) {
+                    Wanted&& wanted = {}, bool identify = false, bool* inOrder = nullptr) {
+    if (inOrder != nullptr) *inOrder = false;
     Listing scratch;
     Listing* listing = &scratch;
     if (primed_ && primedPattern_ == pattern) {
@@ -94,6 +96,7 @@ class ListingCache {
     }
     if (!listing->Open) return false;
     if (inNameOrder) SortByName(*listing);
+    if (inOrder != nullptr) *inOrder = listing->Sorted;
     for (platform::DirEntry& entry : listing->Entries)
       if (wanted(entry.Name) && !fn(entry)) break;
     return true;

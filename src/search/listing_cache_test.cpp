@@ -9,6 +9,7 @@
 
 #include "platform/temp_tree_for_tests.h"
 #include "search/collect.h"
+#include "search/dir_scan.h"
 #include "search/listing_testing.h"
 
 namespace {
@@ -42,6 +43,31 @@ TEST(DirListing, CacheRaisesForAnInvalidMaskEveryTime) {
   EXPECT_THROW(CollectFiles(cache, "x[!", tree.Root(), out, 0, true, true), EConvertError);
   CollectFiles(cache, "a*", tree.Root(), out, 0, true, true);
   EXPECT_EQ(Relative(tree, out), (std::vector<std::string>{"a.txt"}));
+}
+
+// A start directory read ahead comes in name order, and a scan of it finds
+// what a scan straight from the system finds, in the same order, without
+// sorting it again.
+TEST(DirListing, AListingReadAheadScansAsAFreshOne) {
+  TempTree tree;
+  for (const char* name : {"b.txt", "A.txt", "a2.txt", "C.dat", "B2/x", "a3/x"}) tree.File(name);
+  const std::string dir = search::WalkStart(tree.Root());
+  const std::vector<std::string> texts{"*.txt", "*"};
+  auto scan = [&](bool primed) {
+    search::ListingCache cache(false);
+    if (primed) cache.Prime(search::ReadListingAhead(tree.Root()));
+    search::ScanMasks masks(texts, &cache);
+    search::DirScan out;
+    search::ScanCached(cache, dir, masks, search::ScanRequest{}, out);
+    return out;
+  };
+  const search::DirScan fresh = scan(false), ahead = scan(true);
+  EXPECT_EQ(fresh.Files, (std::vector<std::string>{"A.txt", "a2.txt", "b.txt", "A.txt", "a2.txt",
+                                                   "b.txt", "C.dat"}));
+  EXPECT_EQ(fresh.Subdirs, (std::vector<std::string>{"a3", "B2"}));
+  EXPECT_EQ(ahead.Files, fresh.Files);
+  EXPECT_EQ(ahead.GroupEnds, fresh.GroupEnds);
+  EXPECT_EQ(ahead.Subdirs, fresh.Subdirs);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,31 @@ TEST(DirListing, EntryKinds) {
     EXPECT_EQ(IsFileEntry(c.entry, true), c.fileLinks) << c.entry.Name;
     EXPECT_EQ(IsDirEntry(c.entry, false), c.dirNoLinks) << c.entry.Name;
     EXPECT_EQ(IsDirEntry(c.entry, true), c.dirLinks) << c.entry.Name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Name order compares the upper-cased names, then the bytes, whatever the
+// order the names came in (as given, already sorted, reversed): names that
+// differ only after their first eight bytes, a name and its prefix, letter
+// case twins and non-ASCII letters included.
+TEST(DirListing, NameOrderWhateverTheOrderNamesComeIn) {
+  const std::vector<std::string> expected = {
+      "",          "a",          "abcdefgh",   "ABCDEFGH!",  "abcdefghi",    "fil",
+      "file",      "file0",      "FILE0001.DLL", "file0001.dll", "file0001.exe", "Ä",
+      "é",
+  };
+  std::vector<std::string> given = {"file0001.exe", "é",         "fil",       "ABCDEFGH!",
+                                    "a",            "file0",     "",          "FILE0001.DLL",
+                                    "abcdefghi",    "file",      "Ä",         "file0001.dll",
+                                    "abcdefgh"};
+  std::vector<std::string> reversed(expected.rbegin(), expected.rend());
+  for (std::vector<std::string> names : {given, expected, reversed}) {
+    search::SortNames(names);
+    EXPECT_EQ(names, expected);
   }
 }
 

@@ -368,11 +368,16 @@ bool GetEntryTimes(const std::string& name, FileTimes& times) {
 
 namespace {
 
+constexpr unsigned kTimesMask = STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_BTIME;
+
 // QueryFileStatus for `path` relative to the directory dirFd (or AT_FDCWD);
-// name is the whole name, for the hidden bit.
-bool StatusAt(int dirFd, const char* path, const std::string& name, FileStatus& status) {
+// name is the whole name, for the hidden bit. Without withTimes the times
+// are neither asked for nor converted.
+bool StatusAt(int dirFd, const char* path, const std::string& name, FileStatus& status,
+              bool withTimes = true) {
   struct statx own {};
-  if (statx(dirFd, path, AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, kInfoMask, &own) != 0 ||
+  const unsigned mask = withTimes ? kInfoMask : kInfoMask & ~kTimesMask;
+  if (statx(dirFd, path, AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, mask, &own) != 0 ||
       IsDir(own))
     return false;
   std::int64_t size = (own.stx_mask & STATX_SIZE) ? static_cast<std::int64_t>(own.stx_size) : -1;
@@ -392,16 +397,16 @@ bool StatusAt(int dirFd, const char* path, const std::string& name, FileStatus& 
   }
   status.Attrs = AttrsFrom(own, false, name);
   status.Size = size;
-  status.HasTimes = true;
-  status.Times = TimesFrom(own);
+  status.HasTimes = withTimes;
+  status.Times = withTimes ? TimesFrom(own) : FileTimes{};
   status.ExecuteBit = executeBit;
   return true;
 }
 
 // StatusAt for a whole name of any length.
-bool StatusOf(const std::string& name, FileStatus& status) {
+bool StatusOf(const std::string& name, FileStatus& status, bool withTimes = true) {
   const posix::PathAt at(name);
-  return at.Ok() && StatusAt(at.Dir(), at.Name(), name, status);
+  return at.Ok() && StatusAt(at.Dir(), at.Name(), name, status, withTimes);
 }
 
 }  // namespace
@@ -422,12 +427,12 @@ FileStatusReader::FileStatusReader() : state_(new State) {}
 
 FileStatusReader::~FileStatusReader() = default;
 
-bool FileStatusReader::Query(const std::string& name, FileStatus& status) {
+bool FileStatusReader::Query(const std::string& name, FileStatus& status, bool withTimes) {
   if (!UsableName(name)) return false;
   const auto slash = name.rfind('/');
   // Names without a directory part, or ending in a separator, go the long way.
   if (slash == std::string::npos || slash + 1 == name.size())
-    return StatusOf(name, status);
+    return StatusOf(name, status, withTimes);
   const std::string_view dir(name.data(), slash + 1);
   if (dir != state_->dir) {
     // A directory's first name is looked up by its whole path: a handle pays
@@ -435,11 +440,11 @@ bool FileStatusReader::Query(const std::string& name, FileStatus& status) {
     if (state_->dirFd >= 0) close(state_->dirFd);
     state_->dirFd = -1;
     state_->dir.assign(dir);
-    return StatusOf(name, status);
+    return StatusOf(name, status, withTimes);
   }
   if (state_->dirFd < 0) state_->dirFd = OpenDir(state_->dir, O_PATH);
-  if (state_->dirFd < 0) return StatusOf(name, status);
-  return StatusAt(state_->dirFd, name.c_str() + slash + 1, name, status);
+  if (state_->dirFd < 0) return StatusOf(name, status, withTimes);
+  return StatusAt(state_->dirFd, name.c_str() + slash + 1, name, status, withTimes);
 }
 
 bool MayExecute(const std::string& name) {

@@ -194,7 +194,8 @@ struct FileStatusReader::State {};
 FileStatusReader::FileStatusReader() = default;
 FileStatusReader::~FileStatusReader() = default;
 
-bool FileStatusReader::Query(const std::string& name, FileStatus& status) {
+bool FileStatusReader::Query(const std::string& name, FileStatus& status, bool) {
+  // The times come with the attributes in the same call: nothing to leave out.
   return QueryFileStatus(name, status);
 }
 
