@@ -351,13 +351,20 @@ class ParallelWalk {
       WakeWorkers();
       listed_.wait_for(lock, std::chrono::milliseconds(20));
     }
-    starving_ = false;
-    if (head->State == NodeState::kListing) return;  // stopped
+    if (head->State == NodeState::kListing) {  // stopped
+      starving_ = false;
+      return;
+    }
     if (head->State == NodeState::kWaiting) {
       std::vector<Node*> claimed;
       Claim(1, claimed);
+      // While this thread lists the head, idle threads take shares of the
+      // rest, however few there are: a level of a few slow directories (a
+      // share's) is then listed side by side, not one after another.
+      WakeWorkers();
       ListClaimed(lock, claimed, false);
     }
+    starving_ = false;
     while (frontier_.Head() != nullptr && frontier_.Head()->State == NodeState::kListed &&
            ready.size() < kDirsPerClaim * threads_)
       ready.push_back(frontier_.Take(frontier_.Head()));

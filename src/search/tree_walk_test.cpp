@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/temp_tree_for_tests.h"
@@ -176,6 +178,38 @@ TEST(TreeWalk, AListingThatRaisesEndsTheWalkInItsTurn) {
     EXPECT_THROW(search::WalkTree(search::WalkStart(tree.Root()), 1, hooks), std::runtime_error);
     EXPECT_EQ(visited, (std::vector<std::int32_t>{1, 2})) << threads;
   }
+}
+
+// A level of fewer directories than a thread's claim, each slow to list (a
+// network share's), is listed side by side: threads take shares of what is
+// waiting while the walk's own thread lists the next one.
+TEST(TreeWalk, AFewSlowDirectoriesAreListedSideBySide) {
+  TempTree tree;
+  for (const char* dir : {"a", "b", "c", "d"}) tree.Dir(dir);
+  std::atomic<int> listing{0};
+  std::atomic<int> mostAtOnce{0};
+  std::vector<std::int32_t> visited;
+  search::WalkHooks hooks;
+  hooks.Threads = [] { return 4u; };
+  hooks.List = [&](const std::string&, std::int32_t level, bool, search::DirScan& out) {
+    if (level == 0) {
+      out.Subdirs = {"a", "b", "c", "d"};
+      out.Ids.resize(4);
+      return;
+    }
+    const int now = ++listing;
+    for (int most = mostAtOnce.load(); now > most && !mostAtOnce.compare_exchange_weak(most, now);) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    --listing;
+  };
+  hooks.Visit = [&](const search::WalkStep& step, search::DirScan&) {
+    visited.push_back(step.Number);
+    return true;
+  };
+  EXPECT_TRUE(search::WalkTree(search::WalkStart(tree.Root()), 1, hooks));
+  EXPECT_EQ(visited, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+  EXPECT_GT(mostAtOnce.load(), 1);
 }
 
 }  // namespace
