@@ -11,7 +11,8 @@
 //               with getdents64, statx of every entry that may be a
 //               directory (its kind and identity); links are not followed.
 // Usage: syscall_batch WORKLOAD ROOT [-r REPS] [-t 1,2,15] [-q 32,128,256] [-f] [-s]
-//   -f  also rings set up with IORING_SETUP_COOP_TASKRUN | SINGLE_ISSUER;
+//   -f  also rings set up with IORING_SETUP_COOP_TASKRUN | SINGLE_ISSUER and
+//       with SINGLE_ISSUER | DEFER_TASKRUN (each ring is set up on its thread);
 //   -s  also rings with IORING_SETUP_SQPOLL (a kernel thread polling each
 //       ring: run it on its own, its spinning is CPU time of the process).
 // Rows are printed as the medians of REPS runs, the methods interleaved.
@@ -699,6 +700,8 @@ int main(int argc, char** argv) {
       if (flagVariants) {
         configs.push_back({Method::kUring, t, q, IORING_SETUP_COOP_TASKRUN | IORING_SETUP_SINGLE_ISSUER,
                            "io_uring coop+single"});
+        configs.push_back({Method::kUring, t, q, IORING_SETUP_SINGLE_ISSUER | IORING_SETUP_DEFER_TASKRUN,
+                           "io_uring single+defer"});
       }
       if (sqPoll) configs.push_back({Method::kUring, t, q, IORING_SETUP_SQPOLL, "io_uring sqpoll"});
     }
