@@ -4,7 +4,8 @@
 # batched through io_uring (bench/syscall_batch.cpp), on tmpfs and on the
 # page-cached disk, on every core and pinned to two; with FUSE=1 also over
 # latency_fs's 1 ms share (as root; a smaller file set, as every call there
-# costs a millisecond). Needs liburing-dev for the build.
+# costs a millisecond; FUSE=only for those rows alone). Needs liburing-dev
+# for the build.
 # Usage: bench/syscall_batch.sh [path/to/syscall_batch] [REPS]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,19 +40,23 @@ run() {  # PLACE CORES WORKLOAD ROOT [options]
   fi
 }
 
-for cores in 2 "$all"; do
-  run tmpfs "$cores" vi "$dlls"
-  run disk "$cores" vi "$disk/dlls"
-  run tmpfs "$cores" stat "$search"
-  run disk "$cores" stat "$disk/search"
-  run tmpfs "$cores" walk "$walk" -q 32,128
-  run disk "$cores" walk /usr -q 32,128
-done
-for cores in 2 "$all"; do
-  run tmpfs "$cores" vi "$dlls" -s -q 32,256
-done
+local_rows() {
+  for cores in 2 "$all"; do
+    run tmpfs "$cores" vi "$dlls"
+    run disk "$cores" vi "$disk/dlls"
+    run tmpfs "$cores" stat "$search"
+    run disk "$cores" stat "$disk/search"
+    run tmpfs "$cores" walk "$walk" -q 32,128
+    run disk "$cores" walk /usr -q 32,128
+  done
+  # The polling rings on their own: their threads spin between batches.
+  for cores in 2 "$all"; do
+    run tmpfs "$cores" vi "$dlls" -s -q 32,256
+  done
+}
+[ "${FUSE:-0}" = only ] || local_rows
 
-[ "${FUSE:-0}" = 1 ] || exit 0
+[ "${FUSE:-0}" != 0 ] || exit 0
 [ -e /dev/fuse ] || { echo "no /dev/fuse: the share's rows are skipped" >&2; exit 0; }
 fs=/var/tmp/dirscry-bench/latency_fs
 gcc -O2 -Wall -o "$fs" "$here/latency_fs.c" $(pkg-config --cflags --libs fuse3)
