@@ -29,14 +29,14 @@ if [ ! -f "$disk/.complete" ]; then
 fi
 cat "$disk"/dlls/* > /dev/null
 
-run() {  # PLACE CORES WORKLOAD ROOT [options]
+run() {  # PLACE CORES WORKLOAD ROOT [options]; $threads: the thread counts
   local place=$1 cores=$2 workload=$3 root=$4
   shift 4
   echo "== $workload on $place, $cores cores (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
   if [ "$cores" = 2 ]; then
-    taskset -c 0,1 "$bin" "$workload" "$root" -r "$reps" -t 1,2 -f "$@"
+    taskset -c 0,1 "$bin" "$workload" "$root" -r "$reps" -t "${threads:-1,2}" -f "$@"
   else
-    "$bin" "$workload" "$root" -r "$reps" -t "1,2,$all" -f "$@"
+    "$bin" "$workload" "$root" -r "$reps" -t "${threads:-1,2,$all}" -f "$@"
   fi
 }
 
@@ -71,7 +71,11 @@ share=/var/tmp/dirscry-bench/uring-share
 mkdir -p "$share"
 "$fs" "$small" "$share" 1000 -o allow_other,max_threads=256,max_idle_threads=256
 trap 'fusermount3 -u "$share"' EXIT
+# Also at the program's thread count for work that waits on storage (four
+# per usable processor) and at sixteen per processor, about as many
+# blocking calls at once as io_uring's workers make.
 for cores in 2 "$all"; do
-  reps=3 run "1 ms share" "$cores" vi "$share/dlls" -q 32,256
-  reps=3 run "1 ms share" "$cores" stat "$share/search" -q 32,256
+  counts=1,$cores,$((4 * cores)),$((16 * cores))
+  reps=3 threads=$counts run "1 ms share" "$cores" vi "$share/dlls" -q 32,256
+  reps=3 threads=$counts run "1 ms share" "$cores" stat "$share/search" -q 32,256
 done
