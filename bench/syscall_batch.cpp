@@ -3,16 +3,17 @@
 // through io_uring (one ring per thread), timed wall and CPU (user + system
 // of the whole process, io_uring's kernel workers included):
 //   stat  ROOT: statx of every file in ROOT's directories, in chunks of 256
-//               names relative to a directory handle (the status of -l);
+//               names (-c) relative to a directory handle (the status of -l);
 //   vi    ROOT: the version block's calls for every *.dll in ROOT: open,
 //               fstat, a 4 KiB read at 0, a second one at the resource
 //               section when the first did not hold it, close (-vi);
 //   walk  ROOT: the tree walk of --depth: each directory opened and listed
 //               with getdents64, statx of every entry that may be a
 //               directory (its kind and identity); links are not followed.
-// Usage: syscall_batch WORKLOAD ROOT [-r REPS] [-t 1,2,15] [-q 32,128,256] [-f] [-s]
+// Usage: syscall_batch WORKLOAD ROOT [-r REPS] [-t 1,2,15] [-q 32,128,256] [-c CHUNK] [-f] [-s]
 //   -f  also rings set up with IORING_SETUP_COOP_TASKRUN | SINGLE_ISSUER and
 //       with SINGLE_ISSUER | DEFER_TASKRUN (each ring is set up on its thread);
+//   -c  names per status work item (default 256, as the program's chunks);
 //   -s  also rings with IORING_SETUP_SQPOLL (a kernel thread polling each
 //       ring: run it on its own, its spinning is CPU time of the process).
 // Rows are printed as the medians of REPS runs, the methods interleaved.
@@ -44,7 +45,6 @@ namespace {
 
 constexpr unsigned kInfoMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME |
                                STATX_CTIME | STATX_BTIME | STATX_INO;
-constexpr std::size_t kChunk = 256;
 constexpr std::size_t kWindow = 4096;
 constexpr std::size_t kListBuffer = 64 * 1024;
 
@@ -87,7 +87,7 @@ std::vector<std::string> ListNames(const std::string& dir) {
   return out;
 }
 
-void GatherStat(FileSet& set) {
+void GatherStat(FileSet& set, std::size_t chunk) {
   for (const std::string& name : ListNames(set.root)) {
     const std::string dir = set.root + "/" + name;
     struct stat st;
@@ -96,8 +96,8 @@ void GatherStat(FileSet& set) {
     set.names.push_back(ListNames(dir));
   }
   for (std::size_t d = 0; d < set.dirs.size(); ++d) {
-    for (std::size_t i = 0; i < set.names[d].size(); i += kChunk)
-      set.chunks.push_back({d, i, std::min(kChunk, set.names[d].size() - i)});
+    for (std::size_t i = 0; i < set.names[d].size(); i += chunk)
+      set.chunks.push_back({d, i, std::min(chunk, set.names[d].size() - i)});
   }
 }
 
@@ -668,13 +668,14 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s stat|vi|walk ROOT [-r REPS] [-t 1,2,15] [-q 32,128,256] [-f] [-s]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s stat|vi|walk ROOT [-r REPS] [-t 1,2,15] [-q 32,128,256] [-c CHUNK] [-f] [-s]\n", argv[0]);
     return 2;
   }
   const std::string workload = argv[1];
   FileSet set;
   set.root = argv[2];
   unsigned reps = 15;
+  std::size_t chunk = 256;  // names a status work item holds
   std::vector<unsigned> threads{1, 2, std::thread::hardware_concurrency()};
   std::vector<unsigned> depths{32, 128, 256};
   bool flagVariants = false, sqPoll = false;
@@ -685,8 +686,9 @@ int main(int argc, char** argv) {
     else if (a == "-q" && i + 1 < argc) depths = NumberList(argv[++i]);
     else if (a == "-f") flagVariants = true;
     else if (a == "-s") sqPoll = true;
+    else if (a == "-c" && i + 1 < argc) chunk = std::max(1ul, std::strtoul(argv[++i], nullptr, 10));
   }
-  if (workload == "stat") GatherStat(set);
+  if (workload == "stat") GatherStat(set, chunk);
   else if (workload == "vi") GatherVi(set);
   else if (workload != "walk") return 2;
 

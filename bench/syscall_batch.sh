@@ -78,4 +78,7 @@ for cores in 2 "$all"; do
   counts=1,$cores,$((4 * cores)),$((16 * cores))
   reps=3 threads=$counts run "1 ms share" "$cores" vi "$share/dlls" -q 32,256
   reps=3 threads=$counts run "1 ms share" "$cores" stat "$share/search" -q 32,256
+  # Chunks of 256 names give 8 work items for the share's 2,000 files, so
+  # no more than 8 threads can wait at once: the same in chunks of 16.
+  reps=3 threads=$counts run "1 ms share, chunks of 16" "$cores" stat "$share/search" -q 32,256 -c 16
 done
