@@ -664,6 +664,48 @@ double Median(std::vector<double> v) {
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// The ways to measure: the plain calls and the rings, for each thread count.
+std::vector<Config> Configs(const std::string& workload, const std::vector<unsigned>& threads,
+                            const std::vector<unsigned>& depths, bool flagVariants, bool sqPoll) {
+  std::vector<Config> configs;
+  for (unsigned t : threads) {
+    configs.push_back({Method::kSync, t, 0, 0, "calls"});
+    if (workload == "vi") configs.push_back({Method::kSync, t, 0, 0, "calls, no fstat"});
+    for (unsigned q : depths) {
+      configs.push_back({Method::kUring, t, q, 0, "io_uring"});
+      if (workload == "vi") configs.push_back({Method::kUring, t, q, 0, "io_uring +statx"});
+      if (flagVariants) {
+        configs.push_back({Method::kUring, t, q, IORING_SETUP_COOP_TASKRUN | IORING_SETUP_SINGLE_ISSUER,
+                           "io_uring coop+single"});
+        configs.push_back({Method::kUring, t, q, IORING_SETUP_SINGLE_ISSUER | IORING_SETUP_DEFER_TASKRUN,
+                           "io_uring single+defer"});
+      }
+      if (sqPoll) configs.push_back({Method::kUring, t, q, IORING_SETUP_SQPOLL, "io_uring sqpoll"});
+    }
+  }
+  return configs;
+}
+
+// One row a way: the medians of its rounds.
+void PrintRows(const std::string& workload, const std::vector<Runner*>& runners,
+               const std::vector<std::vector<Sample>>& samples) {
+  std::printf("%-10s %-22s %7s %5s %10s %10s %8s %14s\n", "workload", "method", "threads", "qd",
+              "wall ms", "cpu ms", "iou-wrk", "check");
+  for (std::size_t i = 0; i < runners.size(); ++i) {
+    std::vector<double> wall, cpu;
+    unsigned workers = 0;
+    for (const Sample& s : samples[i]) {
+      wall.push_back(s.wall * 1e3);
+      cpu.push_back(s.cpu * 1e3);
+      workers = std::max(workers, s.workers);
+    }
+    const Config& c = runners[i]->config;
+    std::printf("%-10s %-22s %7u %5u %10.2f %10.2f %8u %14llu\n", workload.c_str(), c.label.c_str(),
+                c.threads, c.depth, Median(wall), Median(cpu), workers,
+                static_cast<unsigned long long>(samples[i].back().check));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -692,22 +734,7 @@ int main(int argc, char** argv) {
   else if (workload == "vi") GatherVi(set);
   else if (workload != "walk") return 2;
 
-  std::vector<Config> configs;
-  for (unsigned t : threads) {
-    configs.push_back({Method::kSync, t, 0, 0, "calls"});
-    if (workload == "vi") configs.push_back({Method::kSync, t, 0, 0, "calls, no fstat"});
-    for (unsigned q : depths) {
-      configs.push_back({Method::kUring, t, q, 0, "io_uring"});
-      if (workload == "vi") configs.push_back({Method::kUring, t, q, 0, "io_uring +statx"});
-      if (flagVariants) {
-        configs.push_back({Method::kUring, t, q, IORING_SETUP_COOP_TASKRUN | IORING_SETUP_SINGLE_ISSUER,
-                           "io_uring coop+single"});
-        configs.push_back({Method::kUring, t, q, IORING_SETUP_SINGLE_ISSUER | IORING_SETUP_DEFER_TASKRUN,
-                           "io_uring single+defer"});
-      }
-      if (sqPoll) configs.push_back({Method::kUring, t, q, IORING_SETUP_SQPOLL, "io_uring sqpoll"});
-    }
-  }
+  const std::vector<Config> configs = Configs(workload, threads, depths, flagVariants, sqPoll);
   std::vector<Runner*> runners;
   for (const Config& c : configs) {
     const std::string w = c.label == "calls, no fstat" ? "vi-nofstat"
@@ -730,21 +757,7 @@ int main(int argc, char** argv) {
       if (round > 0) samples[i].push_back(s);
     }
   }
-  std::printf("%-10s %-22s %7s %5s %10s %10s %8s %14s\n", "workload", "method", "threads", "qd",
-              "wall ms", "cpu ms", "iou-wrk", "check");
-  for (std::size_t i = 0; i < runners.size(); ++i) {
-    std::vector<double> wall, cpu;
-    unsigned workers = 0;
-    for (const Sample& s : samples[i]) {
-      wall.push_back(s.wall * 1e3);
-      cpu.push_back(s.cpu * 1e3);
-      workers = std::max(workers, s.workers);
-    }
-    const Config& c = runners[i]->config;
-    std::printf("%-10s %-22s %7u %5u %10.2f %10.2f %8u %14llu\n", workload.c_str(), c.label.c_str(),
-                c.threads, c.depth, Median(wall), Median(cpu), workers,
-                static_cast<unsigned long long>(samples[i].back().check));
-  }
+  PrintRows(workload, runners, samples);
   for (Runner* r : runners) delete r;
   return 0;
 }
