@@ -1,5 +1,6 @@
 #include "records/file_results.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -14,6 +15,16 @@ namespace {
 // Names per chunk of the parallel fill: enough that a chunk's files mostly
 // share a directory handle, few enough that the threads share the work well.
 constexpr std::size_t kStatusChunk = 256;
+// ...but never so many that some threads get no chunk: on slow storage
+// (a share) every thread's call waits, and 2,000 files in chunks of 256
+// would keep only 8 calls in flight.
+constexpr std::size_t kLeastStatusChunk = 16;
+
+std::size_t StatusChunk(std::size_t count, unsigned threads) {
+  const std::size_t ways = std::max(threads, 1u);
+  const std::size_t share = (count + ways - 1) / ways;
+  return std::clamp(share, kLeastStatusChunk, kStatusChunk);
+}
 
 void FillStatus(TFileExtInfo& entry, TFileInfoReader& reader, TFileInfoRec& info,
                 bool withTimes) {
@@ -61,7 +72,7 @@ void FillFileStatus(TFileInfoArray& Arr, std::size_t First, unsigned Threads,
   }
   const bool withTimes = Need == records::StatusNeed::kAll;
   const std::size_t count = First < Arr.size() ? Arr.size() - First : 0;
-  ForEachChunk(count, Threads, kStatusChunk, [&](std::size_t begin, std::size_t end) {
+  ForEachChunk(count, Threads, StatusChunk(count, Threads), [&](std::size_t begin, std::size_t end) {
     TFileInfoReader reader;
     TFileInfoRec info;
     if (Stop != nullptr && Stop->load(std::memory_order_relaxed)) return;
