@@ -44,18 +44,23 @@ check() {
   "$@" >/dev/null 2>&1 || { echo "lean.sh: '$*' failed" >&2; exit 1; }
 }
 
-# row ID PREFIX WARMUP RUNS ARGS PEER: one hyperfine run of "dirscry ARGS"
-# now, before (if given) and PEER (if not empty), each run through PREFIX
-# (a taskset or nothing), standard output to a pipe.
+# row ID WARMUP RUNS ARGS PEER: one hyperfine run of "dirscry ARGS" now,
+# before (if given) and PEER (if not empty), standard output to a pipe;
+# hyperfine runs under $pin (taskset to two cores, or nothing), so that what
+# it starts is pinned with no taskset process in the timing.
 row() {
-  local id=$1 prefix=$2 warmup=$3 runs=$4 args=$5 peer=$6
-  local commands=(-n now "$prefix$bin $args")
-  [ -n "$before" ] && commands+=(-n before "$prefix$before $args")
-  [ -n "$peer" ] && commands+=(-n peer "$prefix$peer")
-  hyperfine -N --output=pipe --warmup "$warmup" --min-runs "$runs" --style none \
+  local id=$1 warmup=$2 runs=$3 args=$4 peer=$5
+  local commands=(-n now "$bin $args")
+  [ -n "$before" ] && commands+=(-n before "$before $args")
+  [ -n "$peer" ] && commands+=(-n peer "$peer")
+  ${pin:+$pin} hyperfine -N --output=pipe --warmup "$warmup" --min-runs "$runs" --style none \
     --export-json "$work/$id.json" "${commands[@]}" >/dev/null
-  echo "  $id: $(python3 -c 'import json,sys
-print(", ".join(f"{r[\"command\"]} {r[\"median\"]*1000:.2f} ms" for r in json.load(open(sys.argv[1]))["results"]))' "$work/$id.json")"
+  python3 - "$work/$id.json" "$id" <<'PY'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+print(f"  {sys.argv[2]}: " + ", ".join(
+    f"{r['command']} {r['median'] * 1000:.2f} ms" for r in results))
+PY
 }
 
 # The tree, DLL and digest rows name their directories with --var (no env
@@ -72,23 +77,25 @@ done
 check which -a python3
 
 measure() {
-  local cores=$1 prefix=$2
+  local cores=$1
   echo "rows on $cores cores (load average $(cut -d' ' -f1-3 /proc/loadavg))"
-  row "names-$cores" "$prefix" 3 30 "* --var=DIRSCRY_LEAN_TREE" \
+  row "names-$cores" 3 30 "* --var=DIRSCRY_LEAN_TREE" \
     "/usr/bin/find $root -mindepth 2 -maxdepth 2 -printf '%p\n'"
-  row "long-$cores" "$prefix" 2 10 "* -l --var=DIRSCRY_LEAN_TREE" "/bin/ls -l ${dir_list[*]}"
-  row "x-$cores" "$prefix" 50 500 "python3 -x" "/usr/bin/which -a python3"
-  row "python3-$cores" "$prefix" 50 500 "python3" "/usr/bin/which -a python3"
-  row "vs-$cores" "$prefix" 50 500 "-vs" "$floor"
-  row "h-$cores" "$prefix" 50 500 "-h" ""
-  row "vi-$cores" "$prefix" 20 200 "*.dll -vi --var=DIRSCRY_LEAN_DLLS" \
+  row "long-$cores" 2 10 "* -l --var=DIRSCRY_LEAN_TREE" "/bin/ls -l ${dir_list[*]}"
+  row "x-$cores" 50 500 "python3 -x" "/usr/bin/which -a python3"
+  row "python3-$cores" 50 500 "python3" "/usr/bin/which -a python3"
+  row "vs-$cores" 50 500 "-vs" "$floor"
+  row "h-$cores" 50 500 "-h" ""
+  row "vi-$cores" 20 200 "*.dll -vi --var=DIRSCRY_LEAN_DLLS" \
     "$bin *.dll --var=DIRSCRY_LEAN_DLLS"
-  row "sha2-$cores" "$prefix" 2 10 "* --sha2 --var=DIRSCRY_LEAN_HASH" ""
+  row "sha2-$cores" 2 10 "* --sha2 --var=DIRSCRY_LEAN_HASH" ""
 }
 
-measure "$(nproc)" ""
+pin=
+measure "$(nproc)"
 two=$(python3 -c 'import os; c = sorted(os.sched_getaffinity(0)); print(f"{c[0]},{c[1]}")')
-measure 2 "/usr/bin/taskset -c $two "
+pin="taskset -c $two"
+measure 2
 
 python3 - "$work" "$(nproc)" "$path_pieces" <<'PY'
 import json, os, sys
