@@ -44,15 +44,43 @@ check() {
   "$@" >/dev/null 2>&1 || { echo "lean.sh: '$*' failed" >&2; exit 1; }
 }
 
-# row ID WARMUP RUNS ARGS PEER: one hyperfine run of "dirscry ARGS" now,
-# before (if given) and PEER (if not empty), standard output to a pipe;
+# The floor of `dirscry python3`: a C program that starts and reads each
+# directory of PATH once (duplicates by their real path left out, as dirscry
+# lists a directory reached under a second name once) with getdents64 into
+# one 64 KiB buffer, as the listing does, and does nothing else.
+cat >"$work/dir_read_floor.c" <<'C'
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+int main(int argc, char** argv) {
+  static char buf[65536];
+  for (int i = 1; i < argc; ++i) {
+    int fd = open(argv[i], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    while (syscall(SYS_getdents64, fd, buf, sizeof buf) > 0) {
+    }
+    close(fd);
+  }
+  return 0;
+}
+C
+cc -O2 -o "$work/dir_read_floor" "$work/dir_read_floor.c"
+path_dirs=$(tr : '\n' <<<"$PATH" | while read -r d; do [ -d "$d" ] && realpath "$d"; done \
+  | awk '!seen[$0]++' | paste -sd' ')
+dir_floor="$work/dir_read_floor $path_dirs"
+
+# row ID WARMUP RUNS ARGS PEER [FLOOR]: one hyperfine run of "dirscry ARGS"
+# now, before (if given), PEER (if not empty) and FLOOR (if given), standard
+# output to a pipe;
 # hyperfine runs under $pin (taskset to two cores, or nothing), so that what
 # it starts is pinned with no taskset process in the timing.
 row() {
-  local id=$1 warmup=$2 runs=$3 args=$4 peer=$5
+  local id=$1 warmup=$2 runs=$3 args=$4 peer=$5 floor_command=${6:-}
   local commands=(-n now "$bin $args")
   [ -n "$before" ] && commands+=(-n before "$before $args")
   [ -n "$peer" ] && commands+=(-n peer "$peer")
+  [ -n "$floor_command" ] && commands+=(-n floor "$floor_command")
   ${pin:+$pin} hyperfine -N --output=pipe --warmup "$warmup" --min-runs "$runs" --style none \
     --export-json "$work/$id.json" "${commands[@]}" >/dev/null
   python3 - "$work/$id.json" "$id" <<'PY'
@@ -82,8 +110,8 @@ measure() {
   row "names-$cores" 3 30 "* --var=DIRSCRY_LEAN_TREE" \
     "/usr/bin/find $root -mindepth 2 -maxdepth 2 -printf '%p\n'"
   row "long-$cores" 2 10 "* -l --var=DIRSCRY_LEAN_TREE" "/bin/ls -l ${dir_list[*]}"
-  row "x-$cores" 50 500 "python3 -x" "/usr/bin/which -a python3"
-  row "python3-$cores" 50 500 "python3" "/usr/bin/which -a python3"
+  row "x-$cores" 50 500 "python3 -x" "/usr/bin/which -a python3" "$bin -vs"
+  row "python3-$cores" 50 500 "python3" "/usr/bin/which -a python3" "$dir_floor"
   row "vs-$cores" 50 500 "-vs" "$floor"
   row "h-$cores" 50 500 "-h" ""
   row "vi-$cores" 20 200 "*.dll -vi --var=DIRSCRY_LEAN_DLLS" \
@@ -110,13 +138,14 @@ rows = [
     ("h", "`-h`", None),
     ("sha2", "`'*' --sha2`, 64 files of 16 MiB", None),
 ]
-print("\n| row | cores | before | now | peer | now / peer | before / peer | target | |")
-print("|---|---|---|---|---|---|---|---|---|")
+print("\n| row | cores | before | now | peer | now / peer | before / peer | target | | floor / peer |")
+print("|---|---|---|---|---|---|---|---|---|---|")
 for count in (cores, "2"):
     for key, name, target in rows:
         path = os.path.join(work, f"{key}-{count}.json")
         res = {r["command"]: r["median"] * 1000 for r in json.load(open(path))["results"]}
         now, before, peer = res.get("now"), res.get("before"), res.get("peer")
+        floor = res.get("floor")
         cell = lambda v: f"{v:.2f} ms" if v is not None else ""
         ratio = lambda v: f"{v / peer:.2f}×" if v is not None and peer else ""
         if target is None:
@@ -127,7 +156,7 @@ for count in (cores, "2"):
             verdict = "met" if now / peer <= target else "**not met**"
             tgt = f"≤ {target}×"
         print(f"| {name} | {count} | {cell(before)} | {cell(now)} | {cell(peer)} | "
-              f"{ratio(now)} | {ratio(before)} | {tgt} | {verdict} |")
+              f"{ratio(now)} | {ratio(before)} | {tgt} | {verdict} | {ratio(floor)} |")
 PY
 
 sizes() {
