@@ -71,7 +71,8 @@ records::FileRecord ComputeFileRecord(const TFileExtInfo& Info,
   if (c.ShowFileAttrs && Info.Attrs < 0) errors.ReadError("attributes", "Attrs");
 
   if (Request.Version) {
-    record.Version = GetVersionBlock(Info.FileName);
+    // A block shown as text never names its language.
+    record.Version = GetVersionBlock(Info.FileName, !Request.VersionAsText);
     if (Request.VersionAsText && record.Version) {
       record.VersionText = VersionBlockForListing(*record.Version, Request.EscapeNames);
       record.Version.reset();

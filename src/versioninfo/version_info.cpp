@@ -35,10 +35,10 @@ const TVIStringField VersionStringFields[12] = {
     {"Comments", &TVIStringInfoItem::Comments},
 };
 
-TVXVersionInfo::TVXVersionInfo(const std::string& fileName) {
+TVXVersionInfo::TVXVersionInfo(const std::string& fileName, bool nameLanguages) {
   Clear();
   FileName = fileName;
-  Read();
+  Read(nameLanguages);
 }
 
 TVXVersionInfo::~TVXVersionInfo() { Clear(); }
@@ -61,7 +61,7 @@ TVIStringInfoItem TVXVersionInfo::GetItem(std::int32_t index) const {
   return Items[static_cast<std::size_t>(index)];
 }
 
-void TVXVersionInfo::Read() {
+void TVXVersionInfo::Read(bool nameLanguages) {
   // Whether the file exists is asked only when it could not be opened: the
   // outcome is the same, and a file listed with -vi is not looked up once
   // more just to learn that it is there.
@@ -104,7 +104,7 @@ void TVXVersionInfo::Read() {
     TVIStringInfoItem item;
     item.Language = static_cast<std::uint16_t>(byte(0) | (byte(1) << 8));
     item.CodePage = static_cast<std::uint16_t>(byte(2) | (byte(3) << 8));
-    item.LanguageName = LanguageNameOf(item.Language);
+    if (nameLanguages) item.LanguageName = LanguageNameOf(item.Language);
     item.CodePageText = std::to_string(item.CodePage) + " - " + CodePageName(item.CodePage);
 
     const std::string prefix = "\\StringFileInfo\\" + TranslationKey(item.Language, item.CodePage);

@@ -53,7 +53,10 @@ std::string VersionInfoItemText(const TVIStringInfoItem& item, bool showTranslat
 class TVXVersionInfo {
  public:
   // Reads FileName at once; never throws: the outcome is Valid and ErrorCode.
-  explicit TVXVersionInfo(const std::string& fileName);
+  // Without nameLanguages every LanguageName stays empty: naming a language
+  // asks the system's locale data (ICU on Linux, opened on first use), which
+  // a caller that never shows the name need not pay for.
+  explicit TVXVersionInfo(const std::string& fileName, bool nameLanguages = true);
   ~TVXVersionInfo();
   TVXVersionInfo(const TVXVersionInfo&) = delete;
   TVXVersionInfo& operator=(const TVXVersionInfo&) = delete;
@@ -88,5 +91,5 @@ class TVXVersionInfo {
   std::vector<TVIStringInfoItem> Items;
 
  private:
-  void Read();
+  void Read(bool nameLanguages);
 };

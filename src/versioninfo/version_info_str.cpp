@@ -21,9 +21,10 @@ bool HasVersionInfoExt(const std::string& fileName) {
 
 }  // namespace
 
-std::optional<TVersionBlock> GetVersionBlock(const std::string& fileName) {
+std::optional<TVersionBlock> GetVersionBlock(const std::string& fileName,
+                                             bool withLanguageName) {
   if (!HasVersionInfoExt(fileName)) return std::nullopt;
-  const TVXVersionInfo info(fileName);
+  const TVXVersionInfo info(fileName, withLanguageName);
   if (!info.Valid || info.Count() == 0) return std::nullopt;
   const std::int32_t index = info.EnglishItemIndex >= 0 ? info.EnglishItemIndex : 0;
   TVersionBlock block;
@@ -38,7 +39,7 @@ std::string VersionBlockText(const TVersionBlock& block) {
 }
 
 std::string GetVersionInfoStr(const std::string& fileName) {
-  const std::optional<TVersionBlock> block = GetVersionBlock(fileName);
+  const std::optional<TVersionBlock> block = GetVersionBlock(fileName, false);
   return block ? VersionBlockText(*block) : std::string();
 }
 

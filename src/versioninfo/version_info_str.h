@@ -22,8 +22,10 @@ struct TVersionBlock {
 // The block of FileName, or none when the extension is not one of
 // VersionInfoExts, the file has no readable version resource or it declares
 // no translation. Reads the file; touches no shared state, so it may run on
-// any thread.
-std::optional<TVersionBlock> GetVersionBlock(const std::string& fileName);
+// any thread. Without withLanguageName the item's LanguageName stays empty
+// (for a block shown as text, which never names the language).
+std::optional<TVersionBlock> GetVersionBlock(const std::string& fileName,
+                                             bool withLanguageName = true);
 
 // The labelled lines of Block's translation, indented by seven blanks and
 // without a trailing line break.

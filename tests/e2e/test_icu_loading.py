@@ -82,13 +82,17 @@ def test_a_locale_that_orders_ascii_its_own_way_opens_icu(dirscry, tmp_path):
     assert len(loaded_icu(r)) == 3
 
 
-def test_a_language_name_opens_icu(dirscry, tmp_path):
+def test_a_language_name_opens_icu_and_only_json_asks_for_it(dirscry, tmp_path):
     block = version_block([(0x0409, 1200)], {"040904b0": {"FileVersion": "1.2"}})
     bin_dir = dirscry.make_tree(tmp_path, {"bin/lib.dll": pe_file(block)}) / "bin"
     r = traced(dirscry, ["lib.dll", "-vi", "--json"], path=[bin_dir])
     assert r.code == 0
     assert '"language_name":"English (United States)"' in r.text
     assert len(loaded_icu(r)) == 3
+    # The text block never names the language: the listing asks for no name.
+    r = traced(dirscry, ["lib.dll", "-vi"], path=[bin_dir])
+    assert r.code == 0 and "FileVersion: 1.2" in r.text
+    assert loaded_icu(r) == []
 
 
 def icu_file_names(dirscry, tmp_path) -> list[str]:
