@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/posix/shared_library.h"
+
 namespace platform::posix {
 
 // The EVP functions the digests use, resolved from the opened library.
@@ -26,23 +28,9 @@ struct CryptoFunctions {
 // message, and no function is set (such a library is closed again). A loaded library stays loaded until the process
 // ends (libcrypto keeps per-thread and exit-time state of its own, so it is
 // never closed). Once constructed, every member may be read from any thread.
-class CryptoLibrary {
+class CryptoLibrary : public LoadedFunctions<CryptoFunctions> {
  public:
   explicit CryptoLibrary(const char* fileName);
-  CryptoLibrary(const CryptoLibrary&) = delete;
-  CryptoLibrary& operator=(const CryptoLibrary&) = delete;
-
-  bool Loaded() const { return loaded_; }
-  // Meaningful only when Loaded().
-  const CryptoFunctions& Functions() const { return functions_; }
-  // Meaningful only when not Loaded(): "libcrypto.so.3: cannot open shared
-  // object file: No such file or directory", "...: undefined symbol: ...".
-  const std::string& Error() const { return error_; }
-
- private:
-  bool loaded_ = false;
-  std::string error_;
-  CryptoFunctions functions_;
 };
 
 // The system's libcrypto (libcrypto.so.3, OpenSSL 3), opened by the first

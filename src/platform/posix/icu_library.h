@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "platform/posix/shared_library.h"
+
 // ICU's headers rename each function after its version (ucol_open is the
 // symbol ucol_open_72 with ICU 72), so the text of the expanded name is the
 // symbol to resolve, whichever ICU the program is built against.
@@ -52,23 +54,9 @@ struct IcuFunctions {
 // again). Loaded libraries stay loaded until the process ends (ICU keeps
 // caches of its own). Once constructed, every member may be read from any
 // thread.
-class IcuLibrary {
+class IcuLibrary : public LoadedFunctions<IcuFunctions> {
  public:
   IcuLibrary(const char* commonFileName, const char* i18nFileName);
-  IcuLibrary(const IcuLibrary&) = delete;
-  IcuLibrary& operator=(const IcuLibrary&) = delete;
-
-  bool Loaded() const { return loaded_; }
-  // Meaningful only when Loaded().
-  const IcuFunctions& Functions() const { return functions_; }
-  // Meaningful only when not Loaded(): "libicuuc.so.72: cannot open shared
-  // object file: No such file or directory", "...: undefined symbol: ...".
-  const std::string& Error() const { return error_; }
-
- private:
-  bool loaded_ = false;
-  std::string error_;
-  IcuFunctions functions_;
 };
 
 // The system's ICU (kIcuCommonFileName, kIcuI18nFileName), opened by the

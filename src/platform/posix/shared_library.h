@@ -18,6 +18,27 @@ void CloseSharedLibrary(void* handle);
 // missing: false, with the loader's message in error.
 bool ResolveAddress(void* handle, const char* name, void*& address, std::string& error);
 
+// What a library opened on first use offers its callers: whether it loaded,
+// its functions (meaningful only when loaded) and otherwise the loader's
+// message ("libicuuc.so.72: cannot open shared object file: ...", "...:
+// undefined symbol: ..."). The loader's constructor fills the members.
+template <typename FunctionTable>
+class LoadedFunctions {
+ public:
+  LoadedFunctions() = default;
+  LoadedFunctions(const LoadedFunctions&) = delete;
+  LoadedFunctions& operator=(const LoadedFunctions&) = delete;
+
+  bool Loaded() const { return loaded_; }
+  const FunctionTable& Functions() const { return functions_; }
+  const std::string& Error() const { return error_; }
+
+ protected:
+  bool loaded_ = false;
+  std::string error_;
+  FunctionTable functions_;
+};
+
 template <typename Function>
 bool ResolveFunction(void* handle, const char* name, Function& function, std::string& error) {
   void* address = nullptr;
