@@ -38,8 +38,10 @@ bool EndsInCommandExtension(const std::string& name, const SearchRules& rules) {
 }
 
 // The entry's name as dir keeps it: a Windows directory answers "TOOL.EXE"
-// with its tool.exe, as its listing names it.
+// with its tool.exe, as its listing names it. Where names keep their case,
+// the name found is the name asked, and nothing need be listed.
 std::string StoredName(const std::string& dir, const std::string& name) {
+  if (!platform::CommandNamesIgnoreCase()) return name;
   platform::DirectoryListing listing(WithTrailingDelimiter(dir) + name);
   platform::DirEntry entry;
   return listing.IsOpen() && listing.Next(entry) ? entry.Name : name;

@@ -121,10 +121,12 @@ std::string JsonFileLine(const TFileExtInfo& Info, const records::FileRecord& Re
   return JsonRecordLine("file", w);
 }
 
-std::string JsonDirLine(std::int32_t Index, std::string_view Path) {
+std::string JsonDirLine(std::int32_t Index, std::string_view Path,
+                        const std::function<void(TJsonWriter&)>& More) {
   TJsonWriter w;
   w.BeginObject().Key("index").Int(Index).Key("path");
   WriteJsonPath(w, Path);
+  if (More) More(w);
   w.EndObject();
   return JsonRecordLine("dir", w);
 }

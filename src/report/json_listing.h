@@ -5,6 +5,7 @@
 // {"bytes": "<base64>"} when it is not, so every name can be recovered
 // exactly. Times are local ISO 8601 with milliseconds and the UTC offset.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,8 +36,10 @@ std::string VersionNumber(std::uint32_t ms, std::uint32_t ls);
 // none), the translation and every string of its table.
 void WriteVersion(TJsonWriter& w, const TVersionBlock& block);
 
-// "dir": one directory of the -ld list, numbered from 1 in listing order.
-std::string JsonDirLine(std::int32_t Index, std::string_view Path);
+// "dir": one directory of the -ld list, numbered from 1 in listing order;
+// More, when given, writes the record's further members.
+std::string JsonDirLine(std::int32_t Index, std::string_view Path,
+                        const std::function<void(TJsonWriter&)>& More = {});
 
 // "summary": files shown, their total size, the errors logged, the elapsed
 // milliseconds; after a search, "query": the search that found them

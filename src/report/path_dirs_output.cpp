@@ -36,14 +36,10 @@ std::unordered_map<std::string, const Marks*> MarksByText(const TVXStrList& dirs
   return byText;
 }
 
-std::string JsonDirLineWithOrigin(std::int32_t index, const std::string& dir, const Marks& marks) {
-  TJsonWriter w;
-  w.BeginObject().Key("index").Int(index).Key("path");
-  WriteJsonPath(w, dir);
+void WriteJsonOrigin(TJsonWriter& w, const Marks& marks) {
   w.Key("origin").BeginArray();
   for (const pathenv::PathIssue& mark : marks) report::WriteJsonState(w, mark);
-  w.EndArray().EndObject();
-  return JsonRecordLine("dir", w);
+  w.EndArray();
 }
 
 // "  [from the system PATH, in both the system and the user PATH]": apart
@@ -84,8 +80,11 @@ void WritePathDirs(TVXStrList dirs, const TAppParams& p, const std::string& syst
     const Marks* dirMarks = found == marksOf.end() || found->second->empty() ? nullptr
                                                                               : found->second;
     if (p.ListingFormat == lfJson) {
-      DataOutput().WriteBytes(dirMarks ? JsonDirLineWithOrigin(i + 1, dir, *dirMarks)
-                                       : JsonDirLine(i + 1, dir));
+      if (dirMarks)
+        DataOutput().WriteBytes(
+            JsonDirLine(i + 1, dir, [&](TJsonWriter& w) { WriteJsonOrigin(w, *dirMarks); }));
+      else
+        DataOutput().WriteBytes(JsonDirLine(i + 1, dir));
       continue;
     }
     if (p.ListingFormat == lfPrint0) {
